@@ -1,0 +1,48 @@
+#include "file_dialog.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace window_controls {
+
+DialogOutcome FileDialog::ShowOpen() { return Show(false); }
+DialogOutcome FileDialog::ShowSave() { return Show(true); }
+
+DialogOutcome FileDialog::Show(bool save) {
+    const std::optional<QString> chosen = Run({save, Title, Filter, FileName, InitDir});
+    if (!chosen) return DialogOutcome::Cancelled;
+    FileName = *chosen;
+    return DialogOutcome::Chosen;
+}
+
+QString ToQtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // QFileDialog separates several patterns with blanks, the filter text with ';'.
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> QtFileDialog::Run(const Request& request) {
+    QFileDialog dialog(parent_, request.title, request.initDir);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QString nameFilters = ToQtNameFilters(request.filter);
+    if (!nameFilters.isEmpty()) dialog.setNameFilters(nameFilters.split(QStringLiteral(";;")));
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtFileDialog::ConfirmDiscard(const QString& question) {
+    return QMessageBox::question(parent_, parent_ ? parent_->windowTitle() : QString(), question,
+                                 QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel) ==
+           QMessageBox::Discard;
+}
+
+}  // namespace window_controls

@@ -1,0 +1,62 @@
+#pragma once
+// The open/save dialog the tools drive, as a seam: the window asks it, tests
+// script it. Its settings keep their values from one use to the next.
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace window_controls {
+
+enum class DialogOutcome { Chosen, Cancelled };
+
+class FileDialog {
+public:
+    virtual ~FileDialog() = default;
+
+    QString Title;
+    QString Filter;    // "description|pattern|description|pattern", first pair offered first
+    QString FileName;  // proposed before a show, the chosen full path after one
+    QString InitDir;
+
+    // A cancel leaves FileName as it was.
+    [[nodiscard]] DialogOutcome ShowOpen();
+    [[nodiscard]] DialogOutcome ShowSave();
+
+    // Asks "discard unsaved changes?"; true means go on and discard them.
+    [[nodiscard]] virtual bool ConfirmDiscard(const QString& question) = 0;
+
+    struct Request {
+        bool save = false;
+        QString title;
+        QString filter;
+        QString fileName;
+        QString initDir;
+    };
+
+protected:
+    // Shows the dialog for the request; the chosen path, or nothing on a cancel.
+    virtual std::optional<QString> Run(const Request& request) = 0;
+
+private:
+    DialogOutcome Show(bool save);
+};
+
+// Turns "desc|pattern|desc|pattern" into the "desc (pattern);;..." form of QFileDialog.
+[[nodiscard]] QString ToQtNameFilters(const QString& filter);
+
+// The real dialog, a modal QFileDialog over the given window.
+class QtFileDialog final : public FileDialog {
+public:
+    explicit QtFileDialog(QWidget* parent) : parent_(parent) {}
+    bool ConfirmDiscard(const QString& question) override;
+
+protected:
+    std::optional<QString> Run(const Request& request) override;
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace window_controls
