@@ -1,6 +1,7 @@
 // Writes the sample folder the tools start in: files made from the formats'
 // layouts by this program, never copied from the game.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,6 +25,61 @@ std::string TypeList() {
     return text;
 }
 
+void PutLittleEndian(std::string& bytes, std::size_t offset, std::uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes[offset + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+struct TargetModelSample {
+    std::uint16_t typeNum, maxDamage, width, height, length, radius;
+    std::uint8_t smoke, armor, people, score, targetBits, radarNatYear, moving, calibre;
+    std::int32_t detailDist, maxVisDist;
+};
+
+// A TModXYZ.dat: header 1, the 46-byte record at offset 4, 24 spare record bytes.
+std::string TargetModelFile(const TargetModelSample& s) {
+    std::string bytes(74, '\0');
+    PutLittleEndian(bytes, 0, 1, 4);
+    const std::size_t r = 4;
+    PutLittleEndian(bytes, r + 0, s.typeNum, 2);
+    PutLittleEndian(bytes, r + 2, s.maxDamage, 2);
+    bytes[r + 4] = 30;  // RepairTime
+    bytes[r + 5] = 2;   // RepairRate
+    bytes[r + 6] = 1;   // DestructionMod
+    bytes[r + 7] = static_cast<char>(s.smoke);
+    bytes[r + 8] = static_cast<char>(s.armor);
+    bytes[r + 9] = 2;  // ground sized
+    bytes[r + 10] = static_cast<char>(s.people);
+    PutLittleEndian(bytes, r + 12, s.width, 2);
+    PutLittleEndian(bytes, r + 14, s.height, 2);
+    PutLittleEndian(bytes, r + 16, s.length, 2);
+    PutLittleEndian(bytes, r + 18, s.radius, 2);
+    bytes[r + 20] = static_cast<char>(s.score);
+    bytes[r + 21] = 3;  // ExplosionSize
+    PutLittleEndian(bytes, r + 22, static_cast<std::uint32_t>(s.detailDist), 4);
+    PutLittleEndian(bytes, r + 26, static_cast<std::uint32_t>(s.maxVisDist), 4);
+    PutLittleEndian(bytes, r + 30, 40, 2);
+    PutLittleEndian(bytes, r + 32, 65526, 2);
+    bytes[r + 34] = static_cast<char>(s.targetBits);
+    bytes[r + 35] = static_cast<char>(s.radarNatYear);
+    bytes[r + 36] = static_cast<char>(s.moving);
+    bytes[r + 37] = static_cast<char>(s.calibre);
+    PutLittleEndian(bytes, r + 38, 120, 2);
+    PutLittleEndian(bytes, r + 40, 121, 2);
+    PutLittleEndian(bytes, r + 42, 122, 2);
+    PutLittleEndian(bytes, r + 44, 123, 2);
+    for (std::size_t i = 46; i < 70; ++i) bytes[r + i] = static_cast<char>(i);
+    return bytes;
+}
+
+void WriteTargetModels(const std::filesystem::path& folder) {
+    // A tank: Target Non/Any, Moving and Armed (1 + 16 + 32), German 1943, a tank gun.
+    WriteFile(folder / "TMod000.dat",
+              TargetModelFile({0, 400, 420, 147, 630, 336, 1, 6, 4, 20, 49, 40, 2, 8, 21000, 105000}));
+    // A flak gun with a negative detail distance (always drawn in low detail).
+    WriteFile(folder / "TMod003.dat",
+              TargetModelFile({3, 65535, 105, 84, 105, 63, 0, 2, 3, 5, 37, 2 + 16, 0, 1, -1, 42000}));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -35,6 +91,7 @@ int main(int argc, char* argv[]) {
         const std::filesystem::path folder = argv[1];
         std::filesystem::create_directories(folder);
         WriteFile(folder / "Tartypes.txt", TypeList());
+        WriteTargetModels(folder);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

@@ -1,10 +1,10 @@
+#include "target_model_window.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("grelmont " TOOLS_VERSION));
+    TargetModelWindow window;
     window.show();
     return app.exec();
 }

@@ -12,6 +12,22 @@ inline void PlaceTwips(QWidget* widget, int left, int top, int width, int height
                         common::TwipsToPixels(height));
 }
 
+// For captions (labels, check boxes, buttons): the design's place, widened where
+// this machine's font needs more room, so that no caption is cut.
+inline void PlaceCaptionTwips(QWidget* widget, int left, int top, int width, int height) {
+    PlaceTwips(widget, left, top, width, height);
+    const QSize hint = widget->sizeHint();
+    if (hint.width() > widget->width()) widget->resize(hint.width(), widget->height());
+    if (hint.height() > widget->height()) widget->resize(widget->width(), hint.height());
+}
+
+// The design's captions were set in a narrow 8 point face; a 10-pixel font and
+// a tight check-box gap keep them within the design's places.
+inline void UseDesignFont(QWidget* window) {
+    // A style sheet, as the desktop theme may set fonts per widget class.
+    window->setStyleSheet(QStringLiteral("QWidget { font-size: 10px; } QCheckBox { spacing: 2px; }"));
+}
+
 // For labels that size themselves to their text: only the corner is given.
 inline void MoveTwips(QWidget* widget, int left, int top) {
     widget->move(common::TwipsToPixels(left), common::TwipsToPixels(top));

@@ -32,9 +32,11 @@ protected:
     std::optional<QString> Run(const Request& request) override {
         requests_.push_back(request);
         if (answers_.empty()) return std::nullopt;  // an unscripted show is a cancel
-        std::optional<QString> answer = answers_.front();
+        const bool cancelled = !answers_.front().has_value();
+        const QString path = answers_.front().value_or(QString());
         answers_.pop_front();
-        return answer;
+        if (cancelled) return std::nullopt;
+        return path;
     }
 
 private:

@@ -1,0 +1,201 @@
+#include "record_layout.h"
+
+#include "leading_number.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace target_model {
+namespace {
+
+using enum FieldWidth;
+using enum FieldBox;
+
+// Decimal text of a whole-numbered double, of any size ("%.0f" never goes to an
+// exponent), without a minus on zero.
+std::string WholeText(double value) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.0f", value + 0.0);
+    return buffer;
+}
+
+int CellNumber(const RecordRow& row, int column) {
+    const double value = common::LeadingNumberOrZero(row[static_cast<std::size_t>(column)]);
+    return std::isfinite(value) ? static_cast<int>(std::fmod(std::floor(value), 65536.0)) : 0;
+}
+
+std::uint8_t CellByte(const RecordRow& row, int column) {
+    return static_cast<std::uint8_t>(CellNumber(row, column) & 0xFF);
+}
+
+void FillCells(RecordRow& row, const RecordField& field, std::string_view text) {
+    const int count = field.width == Word ? 2 : 4;
+    for (int i = 0; i < count; ++i) row[static_cast<std::size_t>(field.column + i)] = std::string(text);
+}
+
+void WriteBackWord(RecordRow& row, const RecordField& field, std::string_view text) {
+    const common::NumberReading reading = common::ReadLeadingNumber(text);
+    if (!reading.IsUsable()) return FillCells(row, field, text);
+    // The low byte keeps the sign of n, the high byte is rounded down: outside
+    // 0 to 65535 one of them leaves the byte range.
+    const double n = std::floor(reading.value);
+    row[static_cast<std::size_t>(field.column)] = WholeText(std::fmod(n, 256.0));
+    row[static_cast<std::size_t>(field.column + 1)] = WholeText(std::floor(n / 256.0));
+}
+
+void WriteBackLong(RecordRow& row, const RecordField& field, std::string_view text) {
+    const common::NumberReading reading = common::ReadLeadingNumber(text);
+    const double n = std::nearbyint(reading.value);  // the default rounding mode: half to even
+    if (!reading.IsUsable() || n < -2147483648.0 || n > 2147483647.0) return FillCells(row, field, text);
+    const auto bits = static_cast<std::uint32_t>(static_cast<std::int64_t>(n));
+    for (int i = 0; i < 4; ++i) {
+        row[static_cast<std::size_t>(field.column + i)] = std::to_string((bits >> (8 * i)) & 0xFF);
+    }
+}
+
+std::string RefusalReason(int column, const std::string& cell) {
+    const RecordField* field = FieldAtColumn(column);
+    const std::string quoted = "\"" + cell + "\"";
+    if (!field) return "Not saved: column " + std::to_string(column) + " holds " + quoted + ", which is not a byte (0 to 255).";
+    const std::string name = std::string("\"") + field->caption + "\"";
+    switch (field->width) {
+    case Byte:
+        return "Not saved: " + name + " holds " + quoted + ", which is not a byte (0 to 255).";
+    case Word:
+        return "Not saved: " + name + " holds a value outside 0 to 65535 (column " + std::to_string(column) +
+               " holds " + quoted + ").";
+    case Long:
+        return "Not saved: " + name + " holds a value outside -2147483648 to 2147483647 (column " +
+               std::to_string(column) + " holds " + quoted + ").";
+    }
+    return {};
+}
+
+}  // namespace
+
+const std::vector<RecordField>& RecordFields() {
+    static const std::vector<RecordField> fields = {
+        {Text2, 0, 0, Word, "0-1 TypeNum"},
+        {Text2, 1, 2, Word, "2-3 short MaxDamage"},
+        {Text2, 2, 4, Byte, "4 UBYTE RepairTime"},
+        {Text2, 3, 5, Byte, "5 UBYTE RepairRate"},
+        {Text2, 4, 6, Byte, "6 UBYTE DestructionMod"},
+        {Text2, 5, 7, Byte, "7 UBYTE Smoke: 0 no smoke, 1 smoke"},
+        {Text2, 6, 8, Byte, "8 UBYTE Armor: Armor Rating 0 = No Armor"},
+        {Text2, 7, 9, Byte, "9 UBYTE ModelType: 0 = no model, 1 = plane sized object, 2 = ground sized object"},
+        {Text2, 8, 10, Byte, "10 UBYTE PeopleCount: number of people to spawn ......"},
+        {Text2, 9, 11, Byte, "11 UBYTE RandomChance: on destruction spawns more if non-zero and building"},
+        {Text2, 10, 12, Word, "12-13 UWORD Width"},
+        {Text2, 11, 14, Word, "14-15 UWORD Height"},
+        {Text2, 12, 16, Word, "16-17 UWORD Length"},
+        {Text2, 13, 18, Word, "18-19 UWORD Radius"},
+        {Text2, 14, 20, Byte, "20 UBYTE Score"},
+        {Text2, 15, 21, Byte, "21 UBYTE ExplosionSize"},
+        {Text2, 16, 22, Long, "22-25 long  DetailDist"},
+        {Text2, 17, 26, Long, "26-29 long  MaxVisDist"},
+        {Text2, 18, 30, Word, "30-31 short SmokeOffsetX"},
+        {Text2, 19, 32, Word, "32-33 short SmokeOffsetZ"},
+        {Text3, 0, 34, Byte, "34: Target type combinations"},
+        {Text4, 0, 35, Byte, "35: Radar/Nat/Year"},
+        {Text5, 0, 36, Byte, "36: Moving ground object type 0, 1, 2, 4, 8 or 16"},
+        {Text6, 0, 37, Byte, "37: Armament calibre (if armed is set)"},
+        {Text2, 21, 38, Word, "38-39 UWORD LowModel"},
+        {Text2, 22, 40, Word, "40-41 UWORD HiModel"},
+        {Text2, 23, 42, Word, "42-43 UWORD DestroyedModel"},
+        {Text2, 24, 44, Word, "44-45 UWORD ShadowModel"},
+    };
+    return fields;
+}
+
+const RecordField* FieldAtColumn(int column) {
+    for (const RecordField& field : RecordFields()) {
+        const int width = field.width == Byte ? 1 : field.width == Word ? 2 : 4;
+        if (column >= field.column && column < field.column + width) return &field;
+    }
+    return nullptr;
+}
+
+RecordRow RecordRowFromFileHead(std::string_view head) {
+    RecordRow row;
+    for (int c = 0; c < RecordColumns; ++c) {
+        row[static_cast<std::size_t>(c)] = std::to_string(static_cast<unsigned char>(head.at(HeaderLength + c)));
+    }
+    return row;
+}
+
+std::string FieldDisplayText(const RecordRow& row, const RecordField& field) {
+    switch (field.width) {
+    case Byte:
+        return row[static_cast<std::size_t>(field.column)];
+    case Word:
+        return std::to_string(CellByte(row, field.column + 1) * 256 + CellByte(row, field.column));
+    case Long: {
+        std::uint32_t bits = 0;
+        for (int i = 3; i >= 0; --i) bits = (bits << 8) | CellByte(row, field.column + i);
+        return std::to_string(static_cast<std::int32_t>(bits));
+    }
+    }
+    return {};
+}
+
+void WriteBackField(RecordRow& row, const RecordField& field, std::string_view text) {
+    switch (field.width) {
+    case Byte:
+        row[static_cast<std::size_t>(field.column)] = std::string(text);
+        return;
+    case Word:
+        return WriteBackWord(row, field, text);
+    case Long:
+        return WriteBackLong(row, field, text);
+    }
+}
+
+std::optional<std::uint8_t> CellToByte(std::string_view cell) {
+    const std::optional<double> value = common::ReadWholeNumber(cell);
+    if (!value) return std::nullopt;
+    const double rounded = std::nearbyint(*value);
+    if (!(rounded >= 0.0 && rounded <= 255.0)) return std::nullopt;
+    return static_cast<std::uint8_t>(rounded);
+}
+
+std::variant<FileHead, SaveRefusal> BuildFileHead(const RecordRow& row) {
+    FileHead head{1, 0, 0, 0};
+    for (int c = 0; c < RecordColumns; ++c) {
+        const std::string& cell = row[static_cast<std::size_t>(c)];
+        const std::optional<std::uint8_t> byte = CellToByte(cell);
+        if (!byte) return SaveRefusal{c, RefusalReason(c, cell)};
+        head[static_cast<std::size_t>(HeaderLength + c)] = *byte;
+    }
+    return head;
+}
+
+std::vector<int> SplitBitStates(int value, int lastIndex) {
+    std::vector<int> states(static_cast<std::size_t>(lastIndex + 1), 0);
+    for (int k = lastIndex; k >= 1; --k) {
+        const int q = value >> k;
+        states[static_cast<std::size_t>(k)] = q;
+        value -= q << k;
+    }
+    states[0] = value == 1 ? 1 : 0;
+    return states;
+}
+
+int ComposeBitStates(const std::vector<int>& states) {
+    int value = 0;
+    for (std::size_t i = 0; i < states.size(); ++i) value += states[i] << i;
+    return value;
+}
+
+std::string FeetText(double storedUnits) { return WholeText(std::floor(storedUnits / 21.0)) + " feet"; }
+
+std::string ModelPointsText(double storedUnits) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", storedUnits * 0.3488);
+    return std::string(buffer) + " 3dz points";
+}
+
+bool HasUnitsDisplay(int text2Index) {
+    return (text2Index >= 10 && text2Index <= 13) || (text2Index >= 16 && text2Index <= 19);
+}
+
+}  // namespace target_model

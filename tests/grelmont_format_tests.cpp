@@ -1,0 +1,210 @@
+#include "record_layout.h"
+#include "type_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+using namespace target_model;
+
+namespace {
+
+const RecordField& FieldAt(int column) { return *FieldAtColumn(column); }
+
+RecordRow ZeroRow() {
+    RecordRow row;
+    row.fill("0");
+    return row;
+}
+
+std::vector<std::string> Cells(const RecordRow& row, int first, int count) {
+    return {row.begin() + first, row.begin() + first + count};
+}
+
+struct WriteBackCase {
+    const char* name;
+    int column;  // first column of the field
+    std::string text;
+    std::vector<std::string> cells;
+};
+
+class WriteBackTest : public testing::TestWithParam<WriteBackCase> {};
+
+TEST_P(WriteBackTest, PutsCells) {
+    const WriteBackCase& c = GetParam();
+    RecordRow row = ZeroRow();
+    WriteBackField(row, FieldAt(c.column), c.text);
+    EXPECT_EQ(Cells(row, c.column, static_cast<int>(c.cells.size())), c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, WriteBackTest,
+    testing::Values(
+        WriteBackCase{"WordEmptyIsZero", 12, "", {"0", "0"}}, WriteBackCase{"LongEmptyIsZero", 22, "", {"0", "0", "0", "0"}},
+        WriteBackCase{"WordTrailingLetters", 12, "12abc", {"12", "0"}},
+        WriteBackCase{"WordBlankInside", 12, "1 2", {"12", "0"}}, WriteBackCase{"WordExponent", 12, "1E3", {"232", "3"}},
+        WriteBackCase{"WordHex", 12, "&h100", {"0", "1"}}, WriteBackCase{"WordRoundsDown", 12, "2.7", {"2", "0"}},
+        WriteBackCase{"WordHighest", 2, "65535", {"255", "255"}}, WriteBackCase{"Word300", 12, "300", {"44", "1"}},
+        WriteBackCase{"LongRoundsToNearest", 22, "2.7", {"3", "0", "0", "0"}},
+        WriteBackCase{"LongHalfToEvenDown", 22, "2.5", {"2", "0", "0", "0"}},
+        WriteBackCase{"LongHalfToEvenUp", 22, "3.5", {"4", "0", "0", "0"}},
+        WriteBackCase{"LongTrailingLetters", 22, "12abc", {"12", "0", "0", "0"}},
+        WriteBackCase{"LongBlankInside", 22, "1 2", {"12", "0", "0", "0"}},
+        WriteBackCase{"LongExponent", 22, "1E3", {"232", "3", "0", "0"}},
+        WriteBackCase{"LongHex", 22, "&h100", {"0", "1", "0", "0"}},
+        WriteBackCase{"LongMinusOne", 22, "-1", {"255", "255", "255", "255"}},
+        WriteBackCase{"LongHundredThousand", 22, "100000", {"160", "134", "1", "0"}},
+        WriteBackCase{"LongHighest", 26, "2147483647", {"255", "255", "255", "127"}},
+        WriteBackCase{"LongLowest", 26, "-2147483648", {"0", "0", "0", "128"}},
+        WriteBackCase{"ByteTakesTextAsTyped", 4, " abc ", {" abc "}},
+        // out of range: cells that a save refuses, never a wrapped value
+        WriteBackCase{"WordAboveRange", 12, "65536", {"0", "256"}}, WriteBackCase{"WordNegative", 12, "-5", {"-5", "-1"}},
+        WriteBackCase{"WordNegativeMultiple", 12, "-256", {"0", "-1"}},
+        WriteBackCase{"WordOverflow", 12, "&h123456789", {"&h123456789", "&h123456789"}},
+        WriteBackCase{"LongAboveRange", 22, "2147483648", {"2147483648", "2147483648", "2147483648", "2147483648"}},
+        WriteBackCase{"LongOverflow", 22, "1e99999", {"1e99999", "1e99999", "1e99999", "1e99999"}}),
+    [](const testing::TestParamInfo<WriteBackCase>& info) { return std::string(info.param.name); });
+
+struct DisplayCase {
+    const char* name;
+    int column;
+    std::vector<std::string> cells;
+    std::string shown;
+};
+
+class DisplayTest : public testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayTest, ShowsField) {
+    const DisplayCase& c = GetParam();
+    RecordRow row = ZeroRow();
+    for (std::size_t i = 0; i < c.cells.size(); ++i) row[static_cast<std::size_t>(c.column) + i] = c.cells[i];
+    EXPECT_EQ(FieldDisplayText(row, FieldAt(c.column)), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DisplayTest,
+    testing::Values(DisplayCase{"WordOne", 0, {"1", "0"}, "1"}, DisplayCase{"Word256", 0, {"0", "1"}, "256"},
+                    DisplayCase{"WordTypeNum258", 0, {"2", "1"}, "258"},
+                    DisplayCase{"ShortStaysUnsigned", 2, {"255", "255"}, "65535"},
+                    DisplayCase{"LongHundredThousand", 22, {"160", "134", "1", "0"}, "100000"},
+                    DisplayCase{"LongMinusOne", 22, {"255", "255", "255", "255"}, "-1"},
+                    DisplayCase{"LongLowest", 26, {"0", "0", "0", "128"}, "-2147483648"},
+                    DisplayCase{"ByteAsStored", 20, {"17"}, "17"}),
+    [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
+
+TEST(RecordLayoutTest, EveryStoredPatternSurvivesDisplayAndWriteBack) {
+    RecordRow row;
+    for (int c = 0; c < RecordColumns; ++c) row[static_cast<std::size_t>(c)] = std::to_string((c * 37 + 200) % 256);
+    RecordRow copy = row;
+    for (const RecordField& field : RecordFields()) WriteBackField(copy, field, FieldDisplayText(row, field));
+    EXPECT_EQ(copy, row);
+}
+
+struct ByteCase {
+    const char* name;
+    std::string cell;
+    std::optional<int> byte;
+};
+
+class CellToByteTest : public testing::TestWithParam<ByteCase> {};
+
+TEST_P(CellToByteTest, Converts) {
+    const ByteCase& c = GetParam();
+    const std::optional<std::uint8_t> byte = CellToByte(c.cell);
+    ASSERT_EQ(byte.has_value(), c.byte.has_value());
+    if (byte) {
+        EXPECT_EQ(*byte, *c.byte);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CellToByteTest,
+    testing::Values(ByteCase{"Plain", "200", 200}, ByteCase{"HalfToEvenDown", "12.5", 12},
+                    ByteCase{"HalfToEvenUp", "13.5", 14}, ByteCase{"BlanksAround", " 7\t", 7},
+                    ByteCase{"Hex", "&hFF", 255}, ByteCase{"SmallNegativeRoundsToZero", "-0.4", 0},
+                    ByteCase{"TooLarge", "256", std::nullopt}, ByteCase{"RoundsAboveRange", "255.5", std::nullopt},
+                    ByteCase{"Negative", "-1", std::nullopt}, ByteCase{"Letters", "abc", std::nullopt},
+                    ByteCase{"TrailingLetters", "12abc", std::nullopt}, ByteCase{"Empty", "", std::nullopt}),
+    [](const testing::TestParamInfo<ByteCase>& info) { return std::string(info.param.name); });
+
+TEST(RecordLayoutTest, FileHeadHasHeaderOneAndTheCells) {
+    RecordRow row;
+    for (int c = 0; c < RecordColumns; ++c) row[static_cast<std::size_t>(c)] = std::to_string(c + 100);
+    const auto head = std::get<FileHead>(BuildFileHead(row));
+    EXPECT_EQ(head[0], 1);
+    EXPECT_EQ(head[1] | head[2] | head[3], 0);
+    for (int c = 0; c < RecordColumns; ++c) EXPECT_EQ(head[static_cast<std::size_t>(4 + c)], c + 100);
+}
+
+TEST(RecordLayoutTest, RefusalNamesTheFieldAndItsText) {
+    RecordRow row = ZeroRow();
+    row[20] = "300";
+    auto refusal = std::get<SaveRefusal>(BuildFileHead(row));
+    EXPECT_EQ(refusal.column, 20);
+    EXPECT_EQ(refusal.reason, "Not saved: \"20 UBYTE Score\" holds \"300\", which is not a byte (0 to 255).");
+
+    row = ZeroRow();
+    WriteBackField(row, FieldAt(12), "65536");
+    refusal = std::get<SaveRefusal>(BuildFileHead(row));
+    EXPECT_NE(refusal.reason.find("\"12-13 UWORD Width\" holds a value outside 0 to 65535"), std::string::npos);
+
+    row = ZeroRow();
+    row[60] = "x";
+    EXPECT_NE(std::get<SaveRefusal>(BuildFileHead(row)).reason.find("column 60 holds \"x\""), std::string::npos);
+}
+
+struct BitCase {
+    const char* name;
+    int value;
+    int lastIndex;
+    std::vector<int> states;
+};
+
+class BitStatesTest : public testing::TestWithParam<BitCase> {};
+
+TEST_P(BitStatesTest, SplitsAndComposesBack) {
+    const BitCase& c = GetParam();
+    EXPECT_EQ(SplitBitStates(c.value, c.lastIndex), c.states);
+    EXPECT_EQ(ComposeBitStates(c.states), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, BitStatesTest,
+    testing::Values(BitCase{"ByteThirtySeven", 37, 7, {1, 0, 1, 0, 0, 1, 0, 0}},
+                    BitCase{"Zero", 0, 7, {0, 0, 0, 0, 0, 0, 0, 0}}, BitCase{"AllEight", 255, 7, {1, 1, 1, 1, 1, 1, 1, 1}},
+                    BitCase{"AllFive", 31, 4, {1, 1, 1, 1, 1}}, BitCase{"AllFour", 15, 3, {1, 1, 1, 1}},
+                    BitCase{"TooWideForGroupThree", 40, 4, {0, 0, 0, 1, 2}}),
+    [](const testing::TestParamInfo<BitCase>& info) { return std::string(info.param.name); });
+
+struct UnitsCase {
+    double stored;
+    std::string feet;
+    std::string points;
+};
+
+TEST(RecordLayoutTest, UnitsTexts) {
+    const std::vector<UnitsCase> cases = {{0, "0 feet", "0 3dz points"},          {420, "20 feet", "146.496 3dz points"},
+                                          {100, "4 feet", "34.88 3dz points"},      {41, "1 feet", "14.3008 3dz points"},
+                                          {21000, "1000 feet", "7324.8 3dz points"}, {3000, "142 feet", "1046.4 3dz points"},
+                                          {-1, "-1 feet", "-0.3488 3dz points"}};
+    for (const UnitsCase& c : cases) {
+        EXPECT_EQ(FeetText(c.stored), c.feet) << c.stored;
+        EXPECT_EQ(ModelPointsText(c.stored), c.points) << c.stored;
+    }
+    for (int i : {10, 11, 12, 13, 16, 17, 18, 19}) EXPECT_TRUE(HasUnitsDisplay(i)) << i;
+    for (int i : {0, 9, 14, 15, 20, 21, 24}) EXPECT_FALSE(HasUnitsDisplay(i)) << i;
+}
+
+TEST(TypeListTest, NamesAsTheyStand) {
+    EXPECT_EQ(ParseTypeList("Tank\r\nShip\r\n\r\n"), (std::vector<std::string>{"Tank", "Ship", ""}));
+    EXPECT_EQ(ParseTypeList("  Tank  \rShip"), (std::vector<std::string>{"  Tank  ", "Ship"}));
+    EXPECT_EQ(ParseTypeList("a\nb\r\n"), (std::vector<std::string>{"a\nb"}));
+    EXPECT_TRUE(ParseTypeList("").empty());
+    std::string thousandAndOne;
+    for (int i = 0; i < 1001; ++i) thousandAndOne += "T" + std::to_string(i) + "\r\n";
+    EXPECT_EQ(ParseTypeList(thousandAndOne).size(), 1001u);
+}
+
+}  // namespace

@@ -1,0 +1,406 @@
+#include "support/scripted_file_dialog.h"
+#include "support/test_files.h"
+#include "target_model_window.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// A file of the given length whose record bytes are the numbers set in it; the
+// rest counts up so that every byte is told apart.
+std::string TargetModelBytes(std::size_t length = 74) {
+    std::string bytes(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 7 + 3) % 256);
+    bytes[0] = 7;  // a header the editor neither checks nor keeps
+    bytes[1] = bytes[2] = bytes[3] = 0;
+    return bytes;
+}
+
+void SetRecordByte(std::string& bytes, int column, int value) { bytes[static_cast<std::size_t>(4 + column)] = static_cast<char>(value); }
+
+class GrelmontWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        previousFolder_ = QDir::currentPath();
+        QDir::setCurrent(folder_.path());
+        WriteBytes(Path("Tartypes.txt"), "Tank\r\nShip\r\nFlak\r\n");
+        window_ = std::make_unique<TargetModelWindow>(&dialog_);
+    }
+    void TearDown() override {
+        window_.reset();
+        QDir::setCurrent(previousFolder_);
+    }
+
+    QString Path(const QString& name) const { return folder_.filePath(name); }
+
+    template <typename T>
+    T* Find(const QString& name) const {
+        T* widget = window_->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    QString Text(const QString& name) const {
+        if (auto* edit = window_->findChild<QLineEdit*>(name)) return edit->text();
+        return Find<QLabel>(name)->text();
+    }
+    bool Checked(const QString& name) const { return Find<QCheckBox>(name)->checkState() == Qt::Checked; }
+    std::string Cell(int column) const { return window_->RecordRowCells()[static_cast<std::size_t>(column)]; }
+
+    // Reads a file; the first read also answers the type list dialog.
+    void Read(const QString& name, const std::string& bytes) {
+        WriteBytes(Path(name), bytes);
+        if (!window_->NamesRead()) dialog_.Answer(Path("Tartypes.txt"));
+        dialog_.Answer(Path(name));
+        window_->ReadCommand();
+    }
+    void TypeAndEnter(const QString& field, const QString& text) {
+        QLineEdit* edit = Find<QLineEdit>(field);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    void Save(const QString& name) {
+        dialog_.Answer(Path(name));
+        window_->SaveCommand();
+    }
+
+    QTemporaryDir folder_;
+    QString previousFolder_;
+    ScriptedFileDialog dialog_;
+    std::unique_ptr<TargetModelWindow> window_;
+};
+
+TEST_F(GrelmontWindowTest, ReadShowsEveryFieldBoxAndLabel) {
+    std::string bytes = TargetModelBytes();
+    SetRecordByte(bytes, 0, 2), SetRecordByte(bytes, 1, 1);          // TypeNum 258
+    SetRecordByte(bytes, 2, 255), SetRecordByte(bytes, 3, 255);      // MaxDamage 65535
+    SetRecordByte(bytes, 20, 17);                                     // Score
+    for (int c : {22, 23, 24, 25}) SetRecordByte(bytes, c, std::array{160, 134, 1, 0}[static_cast<std::size_t>(c - 22)]);
+    SetRecordByte(bytes, 34, 37);
+    SetRecordByte(bytes, 35, 0);
+    SetRecordByte(bytes, 36, 2);
+    SetRecordByte(bytes, 37, 0);
+    Read("TMod001.dat", bytes);
+
+    EXPECT_EQ(Text("Text2(0)"), "258");
+    EXPECT_EQ(Text("Text2(1)"), "65535");
+    EXPECT_EQ(Text("Text2(14)"), "17");
+    EXPECT_EQ(Text("Text2(16)"), "100000");
+    EXPECT_EQ(Text("Text3"), "37");
+    EXPECT_EQ(Text("Text4"), "0");
+    EXPECT_EQ(Text("Text5"), "2");
+    for (int i : {0, 2, 5}) EXPECT_TRUE(Checked(QStringLiteral("Check1(%1)").arg(i))) << i;
+    for (int i : {1, 3, 4, 6, 7}) EXPECT_FALSE(Checked(QStringLiteral("Check1(%1)").arg(i))) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(Checked(QStringLiteral("Check2(%1)").arg(i))) << i;
+    EXPECT_TRUE(Checked("Check3(1)"));
+
+    EXPECT_EQ(Text("Label3"), "Ready");
+    EXPECT_EQ(Text("Label2"), Path("TMod001.dat"));
+    EXPECT_EQ(Text("Label15"), "001");
+    EXPECT_EQ(Text("Label12"), "5");
+    EXPECT_EQ(Text("Label1"), "Ship");
+    EXPECT_EQ(Text("Label14"), "1");
+    EXPECT_EQ(Text("Label9"), " 1:Tank");
+    const char* positions[] = {"5", "4", "0", "0", "49", "0", "0"};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Text(QStringLiteral("Label11(%1)").arg(i)), positions[i]) << i;
+    EXPECT_EQ(Cell(69), std::to_string(static_cast<unsigned char>(bytes[73])));
+    EXPECT_TRUE(window_->DoChange());
+    EXPECT_FALSE(window_->isWindowModified());
+}
+
+TEST_F(GrelmontWindowTest, DialogsAskWithTheirTitlesFiltersAndFolders) {
+    Read("TMod000.dat", TargetModelBytes());
+    Read("TMod002.dat", TargetModelBytes());
+
+    const auto& requests = dialog_.Requests();
+    ASSERT_EQ(requests.size(), 3u);  // the second read asks only for the record file
+    EXPECT_EQ(requests[0].title, "Load the target type list first..");
+    EXPECT_EQ(requests[0].filter, "TMod List |*artypes.txt|All files(*.*) |*.*");
+    EXPECT_EQ(requests[0].fileName, "Tartypes.txt");
+    for (int i : {1, 2}) {
+        EXPECT_EQ(requests[static_cast<std::size_t>(i)].title, "Load the TModXYZ.dat to be modified..");
+        EXPECT_EQ(requests[static_cast<std::size_t>(i)].filter, "TMod.dat |*o????.dat|All files|*.*");
+        EXPECT_EQ(requests[static_cast<std::size_t>(i)].fileName, "");
+        EXPECT_EQ(QFileInfo(requests[static_cast<std::size_t>(i)].initDir), QFileInfo(folder_.path()));
+    }
+    EXPECT_EQ(Text("Label1"), "Flak");
+    EXPECT_EQ(Find<QListWidget>("List1")->count(), 3);
+}
+
+TEST_F(GrelmontWindowTest, CancelledTypeListIsAskedForAgain) {
+    dialog_.Cancel();
+    dialog_.Answer(Path("TMod000.dat"));
+    WriteBytes(Path("TMod000.dat"), TargetModelBytes());
+    window_->ReadCommand();
+    EXPECT_FALSE(window_->NamesRead());
+    EXPECT_EQ(Text("Text2(2)").toStdString(), std::to_string(static_cast<unsigned char>(TargetModelBytes()[8])));
+
+    Read("TMod000.dat", TargetModelBytes());
+    EXPECT_TRUE(window_->NamesRead());
+    EXPECT_EQ(Text("Label1"), "Tank");
+}
+
+TEST_F(GrelmontWindowTest, UnreadableTypeListIsReportedAndAskedAgain) {
+    dialog_.Answer(Path("missing.txt"));
+    dialog_.Cancel();
+    window_->ReadCommand();
+    EXPECT_FALSE(window_->NamesRead());
+    EXPECT_TRUE(Text("Label3").contains("missing.txt")) << Text("Label3").toStdString();
+}
+
+TEST_F(GrelmontWindowTest, FileNumberOutsideTheListClearsTheName) {
+    Read("TMod001.dat", TargetModelBytes());
+    Read("TMod013.dat", TargetModelBytes());
+    EXPECT_EQ(Text("Label1"), "");
+    EXPECT_EQ(Text("Label14"), "");
+    EXPECT_EQ(Find<QListWidget>("List1")->currentRow(), -1);
+    Read("TModabc.dat", TargetModelBytes());
+    EXPECT_EQ(Text("Label15"), "abc");
+    EXPECT_EQ(Text("Label1"), "Tank");  // letters read as 0
+}
+
+TEST_F(GrelmontWindowTest, ShortOrMissingFileKeepsThePreviousRecord) {
+    std::string bytes = TargetModelBytes();
+    SetRecordByte(bytes, 20, 99);
+    Read("TMod001.dat", bytes);
+    Read("TMod002.dat", TargetModelBytes(73));
+    EXPECT_TRUE(Text("Label3").contains("73 bytes")) << Text("Label3").toStdString();
+    EXPECT_EQ(Text("Text2(14)"), "99");
+    EXPECT_EQ(Text("Label2"), Path("TMod001.dat"));
+    EXPECT_EQ(Text("Label1"), "Ship");
+    EXPECT_EQ(Cell(20), "99");
+
+    dialog_.Answer(Path("nothing.dat"));
+    window_->ReadCommand();
+    EXPECT_TRUE(Text("Label3").contains("nothing.dat"));
+    EXPECT_EQ(Cell(20), "99");
+}
+
+TEST_F(GrelmontWindowTest, EnterWritesBackEveryField) {
+    Read("TMod000.dat", TargetModelBytes());
+    Find<QLineEdit>("Text2(5)")->setText("9");
+    Find<QLineEdit>("Text2(10)")->setText("300");
+    Find<QLineEdit>("Text6")->setText("abc");
+    TypeAndEnter("Text2(0)", "1 2");
+    EXPECT_EQ(Cell(0), "12");
+    EXPECT_EQ(Cell(1), "0");
+    EXPECT_EQ(Cell(7), "9");
+    EXPECT_EQ(Cell(12), "44");
+    EXPECT_EQ(Cell(13), "1");
+    EXPECT_EQ(Cell(37), "abc");
+    EXPECT_EQ(Text("Text2(0)"), "1 2");  // the field keeps the text as typed
+    EXPECT_TRUE(window_->isWindowModified());
+}
+
+TEST_F(GrelmontWindowTest, TankGunChecksArmedAndWritesBack) {
+    Read("TMod000.dat", [] {
+        std::string bytes = TargetModelBytes();
+        SetRecordByte(bytes, 34, 1);
+        SetRecordByte(bytes, 37, 0);
+        return bytes;
+    }());
+    QTest::mouseClick(Find<QCheckBox>("Check4(3)"), Qt::LeftButton);
+    EXPECT_EQ(Text("Text6"), "8");
+    EXPECT_TRUE(Checked("Check1(5)"));
+    EXPECT_EQ(Text("Text3"), "33");
+    EXPECT_EQ(Cell(34), "33");
+    EXPECT_EQ(Cell(37), "8");
+
+    QTest::mouseClick(Find<QCheckBox>("Check4(3)"), Qt::LeftButton);  // unchecking leaves Armed
+    EXPECT_EQ(Text("Text6"), "0");
+    EXPECT_TRUE(Checked("Check1(5)"));
+    EXPECT_EQ(Cell(37), "0");
+}
+
+TEST_F(GrelmontWindowTest, DisplayKeepsThePanelEqualToTheRecord) {
+    std::string bytes = TargetModelBytes();
+    SetRecordByte(bytes, 34, 1);
+    SetRecordByte(bytes, 37, 4);
+    SetRecordByte(bytes, 36, 40);  // too wide for its five boxes
+    Read("TMod000.dat", bytes);
+    EXPECT_EQ(Text("Text3"), "1");
+    EXPECT_FALSE(Checked("Check1(5)"));
+    EXPECT_TRUE(Checked("Check4(2)"));
+    EXPECT_EQ(Find<QCheckBox>("Check3(4)")->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(Cell(34), "1");
+    EXPECT_FALSE(window_->isWindowModified());
+
+    QTest::mouseClick(Find<QCheckBox>("Check3(0)"), Qt::LeftButton);  // greyed counts twice its bit
+    EXPECT_EQ(Text("Text5"), "41");
+}
+
+TEST_F(GrelmontWindowTest, GroupsComposeTheirHighestValues) {
+    Read("TMod000.dat", [] {
+        std::string bytes = TargetModelBytes();
+        for (int c = 34; c <= 37; ++c) SetRecordByte(bytes, c, 0);
+        return bytes;
+    }());
+    const std::array<std::pair<int, const char*>, 4> groups = {{{8, "255"}, {8, "255"}, {5, "31"}, {4, "15"}}};
+    for (int g = 0; g < 4; ++g) {
+        for (int i = 0; i < groups[static_cast<std::size_t>(g)].first; ++i) {
+            QCheckBox* box = Find<QCheckBox>(QStringLiteral("Check%1(%2)").arg(g + 1).arg(i));
+            if (!box->isChecked()) QTest::mouseClick(box, Qt::LeftButton);
+        }
+        EXPECT_EQ(Text(QStringLiteral("Text%1").arg(g + 3)), groups[static_cast<std::size_t>(g)].second) << g;
+    }
+    EXPECT_EQ(Cell(34), "255");
+    EXPECT_EQ(Cell(37), "15");
+}
+
+TEST_F(GrelmontWindowTest, SavePatchesOnlyTheHeaderAndRecord) {
+    std::string bytes = TargetModelBytes(200);
+    Read("TMod000.dat", bytes);
+    TypeAndEnter("Text2(2)", "12.5");
+    TypeAndEnter("Text2(3)", "13.5");
+    TypeAndEnter("Text2(16)", "-1");
+    Save("TMod000.dat");
+
+    std::string expected = bytes;
+    expected[0] = 1;
+    expected[8] = 12;
+    expected[9] = 14;
+    for (int c = 22; c <= 25; ++c) expected[static_cast<std::size_t>(4 + c)] = static_cast<char>(0xFF);
+    EXPECT_EQ(ReadBytes(Path("TMod000.dat")), expected);
+    EXPECT_FALSE(window_->isWindowModified());
+    EXPECT_EQ(dialog_.Requests().back().fileName, Path("TMod000.dat"));  // proposes the file read
+    EXPECT_TRUE(dialog_.Requests().back().save);
+}
+
+TEST_F(GrelmontWindowTest, SaveToNewFileWritesSeventyFourBytes) {
+    Read("TMod000.dat", TargetModelBytes());
+    Save("TMod009.dat");
+    std::string expected = TargetModelBytes();
+    expected[0] = 1;
+    EXPECT_EQ(ReadBytes(Path("TMod009.dat")), expected);
+}
+
+TEST_F(GrelmontWindowTest, UnconfirmedEditIsNotSaved) {
+    Read("TMod000.dat", TargetModelBytes());
+    Find<QLineEdit>("Text2(14)")->setText("1");
+    Save("TMod000.dat");
+    std::string expected = TargetModelBytes();
+    expected[0] = 1;
+    EXPECT_EQ(ReadBytes(Path("TMod000.dat")), expected);
+}
+
+struct RefusedEdit {
+    const char* field;
+    const char* text;
+    const char* named;  // what the status must name
+};
+
+TEST_F(GrelmontWindowTest, SaveRefusesCellsThatAreNoBytes) {
+    const RefusedEdit edits[] = {{"Text2(14)", "300", "\"20 UBYTE Score\" holds \"300\""},
+                                 {"Text2(2)", "abc", "\"4 UBYTE RepairTime\" holds \"abc\""},
+                                 {"Text2(10)", "65536", "12-13 UWORD Width"},
+                                 {"Text2(1)", "-5", "2-3 short MaxDamage"},
+                                 {"Text2(16)", "3000000000", "22-25 long  DetailDist"},
+                                 {"Text2(17)", "1e99999", "26-29 long  MaxVisDist"}};
+    for (const RefusedEdit& edit : edits) {
+        Read("TMod000.dat", TargetModelBytes());
+        TypeAndEnter(edit.field, edit.text);
+        window_->SaveCommand();
+        EXPECT_TRUE(Text("Label3").contains(edit.named)) << Text("Label3").toStdString();
+        EXPECT_EQ(ReadBytes(Path("TMod000.dat")), TargetModelBytes()) << edit.field;
+        EXPECT_TRUE(window_->isWindowModified());
+        dialog_.AnswerDiscard(true);
+    }
+    EXPECT_TRUE(dialog_.Requests().back().title.startsWith("Load"));  // no save dialog was shown
+}
+
+TEST_F(GrelmontWindowTest, SaveBeforeAnyReadIsRefused) {
+    TypeAndEnter("Text2(0)", "5");  // writes into a row nothing has read
+    window_->SaveCommand();
+    EXPECT_TRUE(Text("Label3").startsWith("Nothing to save"));
+    EXPECT_TRUE(dialog_.Requests().empty());
+}
+
+TEST_F(GrelmontWindowTest, SaveIntoAFolderIsReportedAndKeepsTheEdits) {
+    Read("TMod000.dat", TargetModelBytes());
+    TypeAndEnter("Text2(14)", "4");
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("TMod005.dat"));
+    Save("TMod005.dat");
+    EXPECT_TRUE(Text("Label3").contains(Path("TMod005.dat"))) << Text("Label3").toStdString();
+    EXPECT_TRUE(window_->isWindowModified());
+    Save("TMod000.dat");
+    EXPECT_EQ(Text("Label3"), "Ready");
+}
+
+TEST_F(GrelmontWindowTest, ReadAsksBeforeDiscardingEdits) {
+    Read("TMod000.dat", TargetModelBytes());
+    TypeAndEnter("Text2(14)", "4");
+    dialog_.AnswerDiscard(false);
+    window_->ReadCommand();
+    EXPECT_EQ(dialog_.Questions().size(), 1u);
+    EXPECT_EQ(Cell(20), "4");
+    EXPECT_EQ(dialog_.Requests().size(), 2u);  // no file dialog after "cancel"
+
+    dialog_.AnswerDiscard(true);
+    Read("TMod000.dat", TargetModelBytes());
+    EXPECT_FALSE(window_->isWindowModified());
+    EXPECT_FALSE(window_->close() == false);
+}
+
+TEST_F(GrelmontWindowTest, CloseAsksWhileEditsAreUnsaved) {
+    Read("TMod000.dat", TargetModelBytes());
+    TypeAndEnter("Text2(14)", "4");
+    dialog_.AnswerDiscard(false);
+    EXPECT_FALSE(window_->close());
+    dialog_.AnswerDiscard(true);
+    EXPECT_TRUE(window_->close());
+}
+
+TEST_F(GrelmontWindowTest, UnitsDisplay) {
+    struct Click {
+        int index;
+        const char* text;
+        bool shown;
+        const char* feet;
+        const char* points;
+    };
+    const Click clicks[] = {{10, "420", true, "20 feet", "146.496 3dz points"},
+                            {16, " 21000 ", true, "1000 feet", "7324.8 3dz points"},
+                            {12, "0", true, "0 feet", "0 3dz points"},
+                            {14, "420", false, "", ""},
+                            {11, "12abc", false, "", ""}};
+    for (const Click& click : clicks) {
+        Find<QLineEdit>(QStringLiteral("Text2(%1)").arg(click.index))->setText(click.text);
+        QTest::mouseClick(Find<QLabel>(QStringLiteral("Label4(%1)").arg(click.index)), Qt::LeftButton);
+        EXPECT_EQ(Find<QLabel>("Feet")->isVisibleTo(window_.get()), click.shown) << click.index;
+        EXPECT_EQ(Find<QLabel>("Label3dz")->isVisibleTo(window_.get()), click.shown) << click.index;
+        EXPECT_EQ(Find<QLabel>("Label18")->isVisibleTo(window_.get()), click.shown) << click.index;
+        if (!click.shown) continue;
+        EXPECT_EQ(Text("Feet"), click.feet);
+        EXPECT_EQ(Text("Label3dz"), click.points);
+        EXPECT_EQ(Text("Label18"), Text(QStringLiteral("Label4(%1)").arg(click.index)));
+    }
+}
+
+TEST_F(GrelmontWindowTest, WindowHoldsItsControlsWithCaptions) {
+    EXPECT_EQ(Find<QPushButton>("Command1")->text(), "Read   TModXYZ.dat");
+    EXPECT_EQ(Find<QPushButton>("Command5")->text(), "Save TModXYZ.dat");
+    EXPECT_EQ(Text("Label4(8)"), "10 UBYTE PeopleCount: number of people to spawn ......");
+    EXPECT_EQ(Text("Label4(16)"), "22-25 long  DetailDist");
+    EXPECT_EQ(Find<QCheckBox>("Check4(3)")->text(), "Tank Gun (8)");
+    EXPECT_EQ(window_->findChild<QLineEdit*>("Text2(20)"), nullptr);
+    for (const char* hidden : {"Text2(21)", "Text2(24)"}) EXPECT_FALSE(Find<QLineEdit>(hidden)->isVisibleTo(window_.get()));
+    for (const char* hidden : {"Label4(21)", "Label15", "Label12", "Label13", "Label18", "Feet", "Label3dz"}) {
+        EXPECT_FALSE(Find<QLabel>(hidden)->isVisibleTo(window_.get())) << hidden;
+    }
+    EXPECT_FALSE(Find<QListWidget>("List1")->isVisibleTo(window_.get()));
+}
+
+}  // namespace

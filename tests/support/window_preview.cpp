@@ -1,0 +1,30 @@
+// Opens a tool's window with a sample already read, for looking at it under a
+// real display: window_preview grelmont|quenlow|lunvarre [FILE], run in the
+// sample folder.
+#include "scripted_file_dialog.h"
+#include "target_model_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstring>
+#include <iostream>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::cerr << "usage: window_preview grelmont|quenlow|lunvarre [FILE]\n";
+        return 2;
+    }
+    ScriptedFileDialog dialog;
+    const QString file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (std::strcmp(argv[1], "grelmont") == 0) {
+        TargetModelWindow window(&dialog);
+        dialog.Answer(QDir::current().filePath("Tartypes.txt"));
+        dialog.Answer(QDir::current().filePath(file.isEmpty() ? "TMod000.dat" : file));
+        window.ReadCommand();
+        window.show();
+        return app.exec();
+    }
+    std::cerr << "unknown tool\n";
+    return 2;
+}
