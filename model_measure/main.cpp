@@ -1,10 +1,10 @@
+#include "model_browser_window.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("quenlow " TOOLS_VERSION));
+    model_measure::ModelBrowserWindow window;
     window.show();
     return app.exec();
 }

@@ -1,6 +1,8 @@
 // Writes the sample folder the tools start in: files made from the formats'
 // layouts by this program, never copied from the game.
 
+#include "model_files.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +82,42 @@ void WriteTargetModels(const std::filesystem::path& folder) {
               TargetModelFile({3, 65535, 105, 84, 105, 63, 0, 2, 3, 5, 37, 2 + 16, 0, 1, -1, 42000}));
 }
 
+// A cube of eight nodes and its six faces.
+std::string TinyModel() {
+    std::vector<samples::Node> nodes;
+    for (int k = 0; k < 8; ++k) {
+        nodes.push_back({static_cast<std::int16_t>(k & 1 ? 64 : -64), static_cast<std::int16_t>(k & 2 ? 128 : 0),
+                         static_cast<std::int16_t>(k & 4 ? 32 : -32)});
+    }
+    const std::vector<std::string> faces = {{2, 0, 1, 3, 2}, {2, 4, 5, 7, 6}, {2, 0, 1, 5, 4},
+                                            {2, 2, 3, 7, 6}, {7, 0, 2, 6, 4}, {7, 1, 3, 7, 5}};
+    return samples::Build3dz(1, nodes, faces);
+}
+
+// A few hundred elements of 20 to 150 bytes over 200 nodes.
+std::string MediumModel(std::int16_t partCount) {
+    std::vector<samples::Node> nodes;
+    for (int k = 0; k < 200; ++k) {
+        nodes.push_back({static_cast<std::int16_t>((k * 37) % 900 - 450), static_cast<std::int16_t>(k * 3),
+                         static_cast<std::int16_t>(-((k * 53) % 700))});
+    }
+    std::vector<std::string> elements;
+    for (int i = 0; i < 300; ++i) {
+        std::string element(static_cast<std::size_t>(20 + (i * 13) % 131), '\0');
+        for (std::size_t j = 0; j < element.size(); ++j) element[j] = static_cast<char>((i + j * 11) % 200);
+        element[0] = static_cast<char>(i % 9);
+        elements.push_back(element);
+    }
+    return samples::Build3dz(partCount, nodes, elements);
+}
+
+void WriteModels(const std::filesystem::path& folder) {
+    WriteFile(folder / "cube.3dz", TinyModel());
+    WriteFile(folder / "bunker.3dz", MediumModel(3));
+    WriteFile(folder / "airfield_worst_case.3dz", samples::WorstCaseModel());
+    WriteFile(folder / "HANGAR.3DZ", MediumModel(2));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -92,6 +130,7 @@ int main(int argc, char* argv[]) {
         std::filesystem::create_directories(folder);
         WriteFile(folder / "Tartypes.txt", TypeList());
         WriteTargetModels(folder);
+        WriteModels(folder);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

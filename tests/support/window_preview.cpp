@@ -2,10 +2,12 @@
 // real display: window_preview grelmont|quenlow|lunvarre [FILE], run in the
 // sample folder.
 #include "scripted_file_dialog.h"
+#include "model_browser_window.h"
 #include "target_model_window.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <cstring>
 #include <iostream>
 
@@ -22,6 +24,14 @@ int main(int argc, char* argv[]) {
         dialog.Answer(QDir::current().filePath("Tartypes.txt"));
         dialog.Answer(QDir::current().filePath(file.isEmpty() ? "TMod000.dat" : file));
         window.ReadCommand();
+        window.show();
+        return app.exec();
+    }
+    if (std::strcmp(argv[1], "quenlow") == 0) {
+        model_measure::ModelBrowserWindow window;
+        auto* files = window.findChild<QListWidget*>("File1");
+        const auto matches = files->findItems(file.isEmpty() ? "airfield_worst_case.3dz" : file, Qt::MatchExactly);
+        if (!matches.isEmpty()) files->setCurrentItem(matches.front());
         window.show();
         return app.exec();
     }

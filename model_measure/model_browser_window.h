@@ -1,0 +1,64 @@
+#pragma once
+// The measuring tool's window: a folder and its 3DZ files on the left; the
+// selected model's counts, node coordinates, bounds and element bytes.
+
+#include "element_grid_model.h"
+#include "model_reader.h"
+
+#include <QMainWindow>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QStringListModel;
+class QTableView;
+
+namespace window_controls {
+class ClickableLabel;
+}
+
+namespace model_measure {
+
+class FolderList;
+
+class ModelBrowserWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit ModelBrowserWindow(QWidget* parent = nullptr);
+
+    [[nodiscard]] const ElementGridModel& Grid() const { return grid_; }
+
+    // Reads the model of that name in the shown folder, as selecting it does.
+    void ReadFile(const QString& name);
+    void ShowFolder(const QString& folder);
+    void ShowOnly();
+    void ShowAll();
+    void SelectNode();
+
+private:
+    void BuildFileSide();
+    void BuildModelSide();
+    void ClearModel();
+    void ShowModel(const ModelSummary& model, std::string bytes);
+    void ReportError(const QString& text);
+
+    ElementGridModel grid_;
+    FolderList* dir1_ = nullptr;
+    QListWidget* file1_ = nullptr;
+    std::array<QLabel*, 3> counts_{};  // Label2
+    QLabel* label4_ = nullptr;
+    QLabel* label9_ = nullptr;
+    std::array<QListView*, 3> columns_{};  // List1 to List3: Y, Z, X
+    std::array<QStringListModel*, 3> columnModels_{};
+    std::array<QLabel*, 3> maxima_{};   // Label6
+    std::array<QLabel*, 3> minima_{};   // Label5
+    std::array<QLabel*, 3> lengths_{};  // Label7
+    window_controls::ClickableLabel* label11_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    QTableView* g_ = nullptr;
+    QLabel* statusLine_ = nullptr;
+};
+
+}  // namespace model_measure

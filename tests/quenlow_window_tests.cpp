@@ -1,0 +1,172 @@
+#include "model_browser_window.h"
+#include "model_files.h"
+#include "support/test_files.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using model_measure::ModelBrowserWindow;
+
+class QuenlowWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        // Nodes 0 to 12 with Y = 10 k, Z = -k, X = 100 - k.
+        std::vector<samples::Node> nodes;
+        for (int k = 0; k < 13; ++k) nodes.push_back({static_cast<std::int16_t>(10 * k), static_cast<std::int16_t>(-k), static_cast<std::int16_t>(100 - k)});
+        WriteBytes(folder_.filePath("tank.3dz"),
+                   samples::Build3dz(3, nodes, {"\x02\x0C\x01", "\x07\x03", "\x02", "\x09\x09\x09\x09"}));
+        WriteBytes(folder_.filePath("SHIP.3DZ"), samples::Build3dz(1, {{5, 5, 5}}, {"\x07"}));
+        WriteBytes(folder_.filePath("notes.txt"), "not a model");
+        WriteBytes(folder_.filePath("broken.3dz"), std::string(30, '\x7F'));
+        window_ = std::make_unique<ModelBrowserWindow>();
+        window_->ShowFolder(folder_.path());
+    }
+
+    template <typename T>
+    T* Find(const QString& name) const {
+        T* widget = window_->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    QString Text(const QString& name) const { return Find<QLabel>(name)->text(); }
+    QStringList Column(int list) const {
+        QStringList values;
+        auto* view = Find<QListView>(QStringLiteral("List%1").arg(list));
+        for (int row = 0; row < view->model()->rowCount(); ++row) values << view->model()->index(row, 0).data().toString();
+        return values;
+    }
+    int SelectedNode(int list) const {
+        auto* view = Find<QListView>(QStringLiteral("List%1").arg(list));
+        const auto selected = view->selectionModel()->selectedIndexes();
+        return selected.isEmpty() ? -1 : selected.front().row();
+    }
+    void Select(const QString& name) {
+        auto* files = Find<QListWidget>("File1");
+        const auto items = files->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        files->setCurrentItem(items.front());
+    }
+    void ClickCell(int row, int column) {
+        auto* grid = Find<QTableView>("G");
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<ModelBrowserWindow> window_;
+};
+
+TEST_F(QuenlowWindowTest, ListsModelFilesOfAnyCaseOnly) {
+    QStringList names;
+    auto* files = Find<QListWidget>("File1");
+    for (int i = 0; i < files->count(); ++i) names << files->item(i)->text();
+    EXPECT_EQ(names, (QStringList{"broken.3dz", "SHIP.3DZ", "tank.3dz"}));
+}
+
+TEST_F(QuenlowWindowTest, SelectingAFileShowsCountsPositionsColumnsBoundsAndGrid) {
+    Select("tank.3dz");
+    EXPECT_EQ(Text("Label2(0)"), "3");
+    EXPECT_EQ(Text("Label2(1)"), "13");
+    EXPECT_EQ(Text("Label2(2)"), "4");
+    EXPECT_EQ(Text("Label4"), "97");
+    EXPECT_EQ(Text("Label9"), QString::number(97 + 8 * 13 + 2 * 4));
+    EXPECT_EQ(Column(1).size(), 13);
+    EXPECT_EQ(Column(1)[12], "120");
+    EXPECT_EQ(Column(2)[3], "-3");
+    EXPECT_EQ(Column(3)[0], "100");
+    const char* expected[3][3] = {{"120", "0", "100"}, {"0", "-12", "88"}, {"120", "12", "12"}};  // max, min, length
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(Text(QStringLiteral("Label6(%1)").arg(axis)), expected[0][axis]);
+        EXPECT_EQ(Text(QStringLiteral("Label5(%1)").arg(axis)), expected[1][axis]);
+        EXPECT_EQ(Text(QStringLiteral("Label7(%1)").arg(axis)), expected[2][axis]);
+    }
+    EXPECT_TRUE(Find<QLabel>("Label7(0)")->font().bold());
+    EXPECT_EQ(Text("Label8(0)"), "Lengths:  _Y, _Z, _X");
+    const auto& grid = window_->Grid();
+    EXPECT_EQ(grid.GridRows(), 5);
+    EXPECT_EQ(grid.GridCols(), 5);
+    EXPECT_EQ(grid.TextMatrix(1, 2), "12");
+    EXPECT_EQ(Text("StatusLine"), "");
+}
+
+TEST_F(QuenlowWindowTest, ShowOnlyAndShowAllChangeRowsNotBounds) {
+    Select("tank.3dz");
+    auto* grid = Find<QTableView>("G");
+    QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Vertical).toInt(), 2);
+
+    auto* filter = Find<QLineEdit>("Text1");
+    filter->setText("7");
+    QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toInt(), 1);
+    EXPECT_EQ(Text("Label7(0)"), "120");
+
+    QTest::mouseClick(Find<QPushButton>("Command3"), Qt::LeftButton);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+
+    QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
+    Select("SHIP.3DZ");  // a new file shows every row
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(filter->text(), "7");
+}
+
+TEST_F(QuenlowWindowTest, ClickPicksANodeAndDoubleClickSelectsItInAllColumns) {
+    Select("tank.3dz");
+    EXPECT_EQ(Text("Label11"), "");
+    ClickCell(0, 1);  // element 0, byte 1: 12
+    EXPECT_EQ(Text("Label11"), "12");
+    QTest::mouseDClick(Find<QLabel>("Label11"), Qt::LeftButton);
+    for (int list = 1; list <= 3; ++list) EXPECT_EQ(SelectedNode(list), 12) << list;
+
+    ClickCell(0, 3);  // an empty cell: no node
+    EXPECT_EQ(Text("Label11"), "");
+    QTest::mouseDClick(Find<QLabel>("Label11"), Qt::LeftButton);
+    for (int list = 1; list <= 3; ++list) EXPECT_EQ(SelectedNode(list), 0) << list;
+
+    Find<QLabel>("Label11")->setText("13");  // past the last node
+    window_->SelectNode();
+    for (int list = 1; list <= 3; ++list) EXPECT_EQ(SelectedNode(list), -1) << list;
+}
+
+TEST_F(QuenlowWindowTest, DamagedFileIsReportedAndClearsThePreviousModel) {
+    Select("tank.3dz");
+    Select("broken.3dz");
+    EXPECT_TRUE(Text("StatusLine").startsWith("broken.3dz: the node table")) << Text("StatusLine").toStdString();
+    EXPECT_EQ(Text("Label2(1)"), "");
+    EXPECT_EQ(Text("Label7(0)"), "");
+    EXPECT_TRUE(Column(1).isEmpty());
+    EXPECT_EQ(window_->Grid().GridRows(), 1);
+    Select("tank.3dz");
+    EXPECT_EQ(Text("StatusLine"), "");
+}
+
+TEST_F(QuenlowWindowTest, ChangingFolderRefreshesOnlyTheFileList) {
+    Select("tank.3dz");
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("empty"));
+    window_->ShowFolder(folder_.filePath("empty"));
+    EXPECT_EQ(Find<QListWidget>("File1")->count(), 0);
+    EXPECT_EQ(Text("Label2(1)"), "13");
+}
+
+TEST_F(QuenlowWindowTest, GridColumnsHaveTheirFixedWidth) {
+    Select("tank.3dz");
+    EXPECT_EQ(Find<QTableView>("G")->horizontalHeader()->sectionSize(0), 30);
+}
+
+}  // namespace
