@@ -2,6 +2,7 @@
 // layouts by this program, never copied from the game.
 
 #include "model_files.h"
+#include "str_format.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -118,6 +119,25 @@ void WriteModels(const std::filesystem::path& folder) {
     WriteFile(folder / "HANGAR.3DZ", MediumModel(2));
 }
 
+// Strings with line feeds, tabs, a 0 byte, a CR and codes above 127, as the
+// game's text tables hold them.
+void WriteStrings(const std::filesystem::path& folder) {
+    const string_editor::StringList strings = {
+        "Hurricane Mk I",
+        "Spitfire Mk IX",
+        std::string("Bf 109 E\0\x01", 10),
+        "Mission briefing:\nAttack the airfield at dawn.\tGood luck!",
+        "Ju 87 \x84Stuka\x93",
+        "Caf\xE9 Rouge \xA0 \xB0 \xFF",
+        "",
+        "Line one\rline two",
+        "Escort \x96 B-17 Flying Fortress",
+        "Ace: \xC4\xD6\xDC\xDF",
+    };
+    WriteFile(folder / "names.str", std::get<std::string>(string_editor::BuildStrImage(strings)));
+    WriteFile(folder / "names.txt", string_editor::BuildTextForm(strings));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -131,6 +151,7 @@ int main(int argc, char* argv[]) {
         WriteFile(folder / "Tartypes.txt", TypeList());
         WriteTargetModels(folder);
         WriteModels(folder);
+        WriteStrings(folder);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

@@ -1,10 +1,10 @@
+#include "pnameform.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("lunvarre " TOOLS_VERSION));
+    string_editor::Pnameform window;
     window.show();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 
 #include "twips.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 namespace window_controls {
@@ -16,7 +17,11 @@ inline void PlaceTwips(QWidget* widget, int left, int top, int width, int height
 // this machine's font needs more room, so that no caption is cut.
 inline void PlaceCaptionTwips(QWidget* widget, int left, int top, int width, int height) {
     PlaceTwips(widget, left, top, width, height);
-    const QSize hint = widget->sizeHint();
+    QSize hint = widget->sizeHint();
+    if (const auto* button = qobject_cast<QPushButton*>(widget)) {
+        // A push button's size hint has a style minimum far wider than its caption.
+        hint.setWidth(button->fontMetrics().horizontalAdvance(button->text()) + 8);
+    }
     if (hint.width() > widget->width()) widget->resize(hint.width(), widget->height());
     if (hint.height() > widget->height()) widget->resize(widget->width(), hint.height());
 }

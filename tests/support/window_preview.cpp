@@ -3,6 +3,7 @@
 // sample folder.
 #include "scripted_file_dialog.h"
 #include "model_browser_window.h"
+#include "pnameform.h"
 #include "target_model_window.h"
 
 #include <QApplication>
@@ -32,6 +33,14 @@ int main(int argc, char* argv[]) {
         auto* files = window.findChild<QListWidget*>("File1");
         const auto matches = files->findItems(file.isEmpty() ? "airfield_worst_case.3dz" : file, Qt::MatchExactly);
         if (!matches.isEmpty()) files->setCurrentItem(matches.front());
+        window.show();
+        return app.exec();
+    }
+    if (std::strcmp(argv[1], "lunvarre") == 0) {
+        string_editor::Pnameform window(&dialog);
+        dialog.Answer(QDir::current().filePath(file.isEmpty() ? "names.str" : file));
+        window.LoadPnames();
+        window.SelectRow(3);
         window.show();
         return app.exec();
     }

@@ -1,0 +1,87 @@
+#include "byte_edit.h"
+
+#include "byte_text.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextDocument>
+
+namespace string_editor {
+
+ByteEdit::ByteEdit(QWidget* parent) : QPlainTextEdit(parent) { setUndoRedoEnabled(true); }
+
+void ByteEdit::SetBytes(const std::string& bytes) { setPlainText(ToGlyphs(bytes)); }
+
+std::string ByteEdit::Bytes() const {
+    // toPlainText() would turn CR and the no-break space into other characters.
+    return FromGlyphs(document()->toRawText()).value_or(std::string());
+}
+
+bool ByteEdit::InsertAsBytes(const QString& text) {
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));  // a pasted line end is one line feed
+    const std::optional<std::string> bytes = FromGlyphs(normalized);
+    if (!bytes) {
+        emit refused(text);
+        return false;
+    }
+    insertPlainText(ToGlyphs(*bytes));
+    return true;
+}
+
+void ByteEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        InsertAsBytes(QStringLiteral("\n"));
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) {
+        InsertAsBytes(QStringLiteral("\t"));
+        event->accept();
+        return;
+    }
+    const QString text = event->text();
+    const bool typesText = !text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                           text.front().isPrint();
+    if (typesText) {
+        InsertAsBytes(text);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void ByteEdit::keyReleaseEvent(QKeyEvent* event) {
+    QPlainTextEdit::keyReleaseEvent(event);
+    emit keyReleased();
+}
+
+void ByteEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseReleaseEvent(event);
+    emit mouseReleased();
+}
+
+void ByteEdit::inputMethodEvent(QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    if (!commit.isEmpty() && !FromGlyphs(commit)) {
+        emit refused(commit);
+        event->accept();
+        return;
+    }
+    if (!commit.isEmpty()) {
+        InsertAsBytes(commit);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+bool ByteEdit::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+
+void ByteEdit::insertFromMimeData(const QMimeData* source) {
+    if (source->hasText()) InsertAsBytes(source->text());
+}
+
+}  // namespace string_editor

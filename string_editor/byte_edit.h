@@ -1,0 +1,38 @@
+#pragma once
+// The edit box: a plain text edit that holds one glyph per byte. Typed, pasted
+// and dropped text is turned into glyphs before it goes in; a character with no
+// 8-bit code is refused whole, never replaced. Return inserts one line feed.
+
+#include <QPlainTextEdit>
+#include <string>
+
+namespace string_editor {
+
+class ByteEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit ByteEdit(QWidget* parent = nullptr);
+
+    void SetBytes(const std::string& bytes);
+    [[nodiscard]] std::string Bytes() const;
+
+signals:
+    void keyReleased();
+    void mouseReleased();
+    void refused(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // Inserts text at the cursor as glyphs; false (and nothing inserted) when a
+    // character has no 8-bit code.
+    bool InsertAsBytes(const QString& text);
+};
+
+}  // namespace string_editor

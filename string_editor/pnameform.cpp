@@ -1,0 +1,282 @@
+#include "pnameform.h"
+
+#include "byte_edit.h"
+#include "byte_text.h"
+#include "file_dialog.h"
+#include "leading_number.h"
+#include "twips_layout.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTableView>
+
+#include <cmath>
+
+namespace string_editor {
+namespace {
+
+using window_controls::PlaceCaptionTwips;
+using window_controls::PlaceTwips;
+
+const char* const ReadFilter = "String files|*.str|Text files|*.txt|All files|*.*";
+
+QLabel* MakeLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+void SetAutoText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+// The split displays: bordered one-line fields.
+QLabel* MakeSplitDisplay(QWidget* parent, const char* name, int top) {
+    QLabel* label = MakeLabel(parent, name);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setTextFormat(Qt::PlainText);
+    PlaceTwips(label, 240, top, 9495, 465);
+    return label;
+}
+
+bool IsStringFileName(const QString& path) { return path.right(4).toUpper() == QStringLiteral(".STR"); }
+
+}  // namespace
+
+Pnameform::Pnameform(window_controls::FileDialog* dialog, QWidget* parent) : QMainWindow(parent), dialog_(dialog) {
+    if (!dialog_) {
+        ownedDialog_ = std::make_unique<window_controls::QtFileDialog>(this);
+        dialog_ = ownedDialog_.get();
+    }
+    BuildWindow();
+}
+
+Pnameform::~Pnameform() = default;
+
+void Pnameform::BuildWindow() {
+    setObjectName("Pnameform");
+    setWindowTitle(QStringLiteral("lunvarre " TOOLS_VERSION "[*]"));
+    auto* central = new QWidget(this);
+    central->setFixedSize(common::TwipsToPixels(9930), common::TwipsToPixels(9720));
+    setCentralWidget(central);
+    window_controls::UseDesignFont(this);
+
+    label1_ = MakeLabel(central, "Label1");
+    window_controls::MoveTwips(label1_, 60, 60);
+    label2_ = MakeLabel(central, "Label2");
+    window_controls::MoveTwips(label2_, 9030, 30);
+
+    struct ButtonPlace {
+        const char* name;
+        const char* caption;
+        int left, width;
+        void (Pnameform::*handler)();
+    };
+    const ButtonPlace buttons[] = {{"Command1", "Read", 90, 885, &Pnameform::LoadPnames},
+                                   {"Command2", "Save *.str file", 1080, 1485, &Pnameform::SavePnames},
+                                   {"Command4", "Save *.txt", 2610, 1185, &Pnameform::SaveText},
+                                   {"Command5", "Insert LF", 4080, 1095, nullptr},
+                                   {"Command6", "Insert TAB", 5220, 1035, nullptr},
+                                   {"Command7", "Insert chr", 6300, 795, &Pnameform::InsertChr},
+                                   {"Command3", "Edit", 7770, 885, &Pnameform::EditCommand}};
+    for (const ButtonPlace& place : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(place.caption), central);
+        button->setObjectName(place.name);
+        PlaceCaptionTwips(button, place.left, 570, place.width, 375);
+        if (place.handler) connect(button, &QPushButton::clicked, this, place.handler);
+    }
+    connect(central->findChild<QPushButton*>("Command5"), &QPushButton::clicked, this, [this] { InsertCode(10); });
+    connect(central->findChild<QPushButton*>("Command6"), &QPushButton::clicked, this, [this] { InsertCode(9); });
+
+    text2_ = new QLineEdit(central);
+    text2_->setObjectName("Text2");
+    PlaceTwips(text2_, 7170, 570, 495, 345);
+    label4_ = MakeLabel(central, "Label4");
+    PlaceTwips(label4_, 8970, 570, 855, 315);
+
+    text1_ = new ByteEdit(central);
+    text1_->setObjectName("Text1");
+    PlaceTwips(text1_, 30, 960, 9825, 765);
+    connect(text1_, &ByteEdit::keyReleased, this, &Pnameform::TextFind);
+    connect(text1_, &ByteEdit::mouseReleased, this, &Pnameform::TextFind);
+    connect(text1_, &ByteEdit::refused, this, [this](const QString& text) {
+        SetStatus(QStringLiteral("Not inserted: \"%1\" has a character with no 8-bit code.").arg(text));
+    });
+
+    grid_ = new QTableView(central);
+    grid_->setObjectName("Grid");
+    grid_->setModel(&list_);
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setWordWrap(false);
+    PlaceTwips(grid_, 150, 1830, 9705, 6705);
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) { SelectRow(index.row()); });
+
+    label3_ = MakeSplitDisplay(central, "Label3", 8640);
+    label5_ = MakeSplitDisplay(central, "Label5", 9210);
+
+    // A larger face than the buttons', so that the control pictures can be read.
+    QString textStyle = QStringLiteral("font-size: 13px;");
+    if (QFontDatabase::families().contains(QStringLiteral("Comic Sans MS"))) {
+        textStyle += QStringLiteral(" font-family: \"Comic Sans MS\";");
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{text1_, grid_, label3_, label5_}) widget->setStyleSheet(textStyle);
+
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName("StatusLine");
+    statusBar()->addWidget(statusLine_, 1);
+    statusBar()->setSizeGripEnabled(false);
+}
+
+void Pnameform::SetStatus(const QString& text) { statusLine_->setText(text); }
+
+void Pnameform::UpdateModified() { setWindowModified(list_.Strings() != savedList_); }
+
+bool Pnameform::MayDiscardChanges() {
+    return !isWindowModified() || dialog_->ConfirmDiscard(QStringLiteral("The string list has unsaved changes. Discard them?"));
+}
+
+void Pnameform::SelectRow(int row) {
+    if (row < 0 || row >= list_.rowCount()) return;
+    text1_->SetBytes(list_.Strings()[static_cast<std::size_t>(row)]);
+}
+
+void Pnameform::EditCommand() {
+    if (list_.rowCount() == 0) return;
+    const QModelIndex current = grid_->currentIndex();
+    list_.SetString(current.isValid() ? current.row() : 0, text1_->Bytes());
+    UpdateModified();
+}
+
+void Pnameform::TextFind() {
+    const std::string text = text1_->Bytes();
+    const int p = text1_->textCursor().selectionStart();
+    if (p < 0 || p > static_cast<int>(text.size()) - 1) return;
+    const auto code = static_cast<unsigned char>(text[static_cast<std::size_t>(p)]);
+    label4_->setText(QStringLiteral("%1:  %2").arg(p).arg(code, 2, 16, QLatin1Char('0')).toUpper());
+    before_ = text.substr(0, static_cast<std::size_t>(p));
+    after_ = text.substr(static_cast<std::size_t>(p));
+    label3_->setText(ToGlyphs(before_));
+    label5_->setText(ToGlyphs(after_));
+    for (QLabel* label : {label4_, label3_, label5_}) label->repaint();
+}
+
+// Splices at the recorded split, not at the cursor: both halves come from the
+// last TextFind.
+void Pnameform::InsertCode(std::uint8_t code) { text1_->SetBytes(before_ + static_cast<char>(code) + after_); }
+
+void Pnameform::InsertChr() {
+    const QString typed = text2_->text();
+    if (typed.isEmpty()) return;
+    const double value = common::LeadingNumberOrZero(typed.toStdString());
+    if (value <= 0 || value > 255) return;
+    InsertCode(static_cast<std::uint8_t>(std::trunc(value)));
+}
+
+bool Pnameform::ReadList(const QString& path, StringList& strings) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SetStatus(QStringLiteral("Could not open %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        SetStatus(QStringLiteral("Could not read %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!IsStringFileName(path)) {
+        strings = ParseTextForm(content);
+        return true;
+    }
+    std::variant<StringList, StrError> parsed = ParseStrImage(content);
+    if (const auto* error = std::get_if<StrError>(&parsed)) {
+        SetStatus(QStringLiteral("Could not read %1: %2.").arg(path, QString::fromStdString(error->message)));
+        return false;
+    }
+    strings = std::move(std::get<StringList>(parsed));
+    return true;
+}
+
+void Pnameform::LoadPnames() {
+    if (!MayDiscardChanges()) return;
+    text1_->SetBytes({});
+    SetAutoText(label2_, QString());
+
+    dialog_->InitDir = QDir::currentPath();
+    dialog_->Filter = ReadFilter;
+    dialog_->FileName.clear();
+    if (dialog_->ShowOpen() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
+    const QString path = dialog_->FileName;
+
+    StringList strings;
+    if (!ReadList(path, strings)) return;
+    SetStatus(QString());
+    SetAutoText(label1_, path);
+    SetAutoText(label2_, QString::number(strings.size()));
+    savedList_ = strings;
+    list_.SetStrings(std::move(strings));
+    if (list_.rowCount() > 0) grid_->setCurrentIndex(list_.index(0, 0));
+    UpdateModified();
+}
+
+// Replaces the whole file or leaves the old one as it was.
+bool Pnameform::WriteWhole(const QString& path, const std::string& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        SetStatus(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) || !file.commit()) {
+        SetStatus(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    SetStatus(QString());
+    savedList_ = list_.Strings();
+    UpdateModified();
+    return true;
+}
+
+void Pnameform::SavePnames() {
+    std::variant<std::string, StrError> image = BuildStrImage(list_.Strings());
+    if (const auto* error = std::get_if<StrError>(&image)) {
+        SetStatus(QStringLiteral("Not saved: %1.").arg(QString::fromStdString(error->message)));
+        return;
+    }
+    dialog_->InitDir = QDir::currentPath();
+    dialog_->FileName = label1_->text();
+    if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
+    const QString path = dialog_->FileName;
+    if (WriteWhole(path, std::get<std::string>(image))) SetAutoText(label1_, path);
+}
+
+void Pnameform::SaveText() {
+    dialog_->InitDir = QDir::currentPath();
+    if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
+    (void)WriteWhole(dialog_->FileName, BuildTextForm(list_.Strings()));
+}
+
+void Pnameform::closeEvent(QCloseEvent* event) {
+    if (MayDiscardChanges()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace string_editor

@@ -1,0 +1,39 @@
+#pragma once
+// The game's string files: the binary *.str image (8-byte header, a 4-byte table
+// entry per string, the strings each followed by a 0 byte) and the plain-text
+// form (one string per line, CR LF). A string is bytes, one per character.
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace string_editor {
+
+using StringList = std::vector<std::string>;
+
+struct StrError {
+    std::string message;  // plain words: what lies where, against the file's length or the format's limit
+};
+
+constexpr std::size_t MaxDataSize = 65535;
+
+// Reads a string file. Each string runs to the next table offset (the last to
+// the data size) less one terminator byte, which is never looked at; bytes
+// inside a span, 0 included, are kept. A table or span outside the file is an error.
+[[nodiscard]] std::variant<StringList, StrError> ParseStrImage(std::string_view file);
+
+// The number of bytes after the header the list needs: 4 per string plus each
+// string's length and terminator.
+[[nodiscard]] std::size_t StrDataSize(const StringList& list);
+
+// The whole image, or an error when the data size would pass 65,535 bytes.
+[[nodiscard]] std::variant<std::string, StrError> BuildStrImage(const StringList& list);
+
+// Lines end at CR LF or at a CR alone; an LF alone stays in its string.
+[[nodiscard]] StringList ParseTextForm(std::string_view file);
+
+// Each string followed by CR LF.
+[[nodiscard]] std::string BuildTextForm(const StringList& list);
+
+}  // namespace string_editor

@@ -1,0 +1,158 @@
+#include "byte_glyphs.h"
+#include "str_format.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <variant>
+
+using namespace string_editor;
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int value : values) bytes += static_cast<char>(value);
+    return bytes;
+}
+
+StringList Parse(std::string_view image) {
+    auto result = ParseStrImage(image);
+    if (auto* error = std::get_if<StrError>(&result)) ADD_FAILURE() << error->message;
+    return std::get<StringList>(result);
+}
+
+std::string Build(const StringList& list) { return std::get<std::string>(BuildStrImage(list)); }
+
+struct ImageCase {
+    const char* name;
+    StringList list;
+    std::string image;
+};
+
+class StrImageTest : public testing::TestWithParam<ImageCase> {};
+
+TEST_P(StrImageTest, BuildsAndReadsBack) {
+    const ImageCase& c = GetParam();
+    EXPECT_EQ(Build(c.list), c.image);
+    EXPECT_EQ(Parse(c.image), c.list);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, StrImageTest,
+    testing::Values(ImageCase{"TwoStrings",
+                              {"AB", "C"},
+                              Bytes({0x0D, 0, 0, 0, 2, 0, 0, 0, 8, 0, 0, 0, 0x0B, 0, 0, 0, 0x41, 0x42, 0, 0x43, 0})},
+                    ImageCase{"Empty", {}, std::string(8, '\0')},
+                    ImageCase{"OneEmptyString", {""}, Bytes({5, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 0})},
+                    ImageCase{"ControlCodesInside",
+                              {std::string("a\0b\tc\nd", 7)},
+                              Bytes({12, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 'a', 0, 'b', 9, 'c', 10, 'd', 0})}),
+    [](const testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.name); });
+
+TEST(StrImageTest, ExtraZeroBytesBecomeTrailingCharactersAndSurvive) {
+    // "A" with two zero bytes before "B" begins; the reserved fields hold rubbish.
+    const std::string image = Bytes({0x0D, 0, 0x55, 0x66, 2, 0, 0x77, 0x88, 8, 0, 0x99, 0xAA, 0x0B, 0, 0xBB, 0xCC, 'A', 0, 0, 'B', 0});
+    const StringList list = Parse(image);
+    EXPECT_EQ(list, (StringList{std::string("A\0", 2), "B"}));
+    const std::string rebuilt = Build(list);
+    EXPECT_EQ(rebuilt.substr(16), image.substr(16));
+    EXPECT_EQ(rebuilt.substr(0, 16), Bytes({0x0D, 0, 0, 0, 2, 0, 0, 0, 8, 0, 0, 0, 0x0B, 0, 0, 0}));
+}
+
+TEST(StrImageTest, ZeroAndNegativeSpansGiveEmptyStrings) {
+    // offsets 16, 16 (span 0), 18, 16 (span -2 for the one before), data size 20
+    const std::string image = Bytes({20, 0, 0, 0, 4, 0, 0, 0, 16, 0, 0, 0, 16, 0, 0, 0, 18, 0, 0, 0, 16, 0, 0, 0,
+                                     'x', 'y', 'z', 0});
+    EXPECT_EQ(Parse(image), (StringList{"", "x", "", "xyz"}));
+}
+
+TEST(StrImageTest, SizesAboveThirtyTwoThousandReadUnsigned) {
+    StringList list(400, std::string(95, 'q'));
+    list.back() = "last";
+    const std::string image = Build(list);
+    ASSERT_GT(static_cast<unsigned char>(image[1]), 0x7F);
+    EXPECT_EQ(Parse(image), list);
+}
+
+TEST(StrImageTest, ListTooLargeIsRefusedWithItsSize) {
+    EXPECT_TRUE(std::holds_alternative<std::string>(BuildStrImage(StringList(13107, ""))));
+    const auto refused = BuildStrImage(StringList(13108, ""));
+    ASSERT_TRUE(std::holds_alternative<StrError>(refused));
+    EXPECT_NE(std::get<StrError>(refused).message.find("65540 bytes"), std::string::npos);
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string image;
+    std::string says;
+};
+
+class DamagedStrTest : public testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedStrTest, IsReported) {
+    const auto result = ParseStrImage(GetParam().image);
+    ASSERT_TRUE(std::holds_alternative<StrError>(result));
+    EXPECT_NE(std::get<StrError>(result).message.find(GetParam().says), std::string::npos) << std::get<StrError>(result).message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, DamagedStrTest,
+    testing::Values(DamagedCase{"ShorterThanHeader", Bytes({5, 0, 0}), "3 bytes, too short"},
+                    DamagedCase{"TableBeyondEnd", Bytes({0, 0, 0, 0, 3, 0, 0, 0, 12, 0}), "table of 3 strings"},
+                    DamagedCase{"CountAllOnes", Bytes({0, 0, 0, 0, 0xFF, 0xFF, 0, 0}), "table of 65535 strings"},
+                    DamagedCase{"SpanBeyondEnd", Bytes({40, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 'a', 0}), "string 0 runs"},
+                    DamagedCase{"OffsetBeyondEnd", Bytes({0xFF, 0xFF, 0, 0, 1, 0, 0, 0, 0xF0, 0xFF, 0, 0}), "string 0"}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST(StrImageTest, EveryTruncationIsReadOrRefused) {
+    const std::string image = Build({"Alpha", std::string("B\0\n", 3), "", "Gamma\x01"});
+    for (std::size_t length = 0; length < image.size(); ++length) {
+        const auto result = ParseStrImage(std::string_view(image).substr(0, length));
+        EXPECT_TRUE(std::holds_alternative<StrError>(result)) << length;  // the last terminator is part of its span
+    }
+}
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    StringList list;
+};
+
+class TextFormTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextFormTest, Reads) { EXPECT_EQ(ParseTextForm(GetParam().text), GetParam().list); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextFormTest,
+    testing::Values(TextCase{"Empty", "", {}}, TextCase{"CrLfLines", "a\r\nb\r\n", {"a", "b"}},
+                    TextCase{"LastLineWithoutEnd", "a\r\nb", {"a", "b"}}, TextCase{"CrAlone", "a\rb", {"a", "b"}},
+                    TextCase{"LfAndTabStay", "a\nb\tc\r\n", {"a\nb\tc"}},
+                    TextCase{"EmptyLineInside", "a\r\n\r\nb\r\n", {"a", "", "b"}}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST(TextFormTest, RoundTripKeepsAllButCarriageReturns) {
+    const StringList list = {"plain", "with\nLF", "with\ttab", "", std::string("nul\0", 4)};
+    EXPECT_EQ(ParseTextForm(BuildTextForm(list)), list);
+    EXPECT_EQ(BuildTextForm({"a", "b"}), "a\r\nb\r\n");
+    EXPECT_EQ(BuildTextForm({}), "");
+    EXPECT_EQ(ParseTextForm(BuildTextForm({"one\rtwo", "x\r\ny"})), (StringList{"one", "two", "x", "y"}));
+}
+
+TEST(ByteGlyphsTest, EveryCodeHasItsOwnVisibleGlyph) {
+    std::set<char16_t> glyphs;
+    for (int code = 0; code < 256; ++code) {
+        const char16_t glyph = GlyphOf(static_cast<std::uint8_t>(code));
+        EXPECT_TRUE(glyph >= 0x20 && (glyph < 0x7F || glyph > 0xA0) && glyph != 0xAD) << code;
+        glyphs.insert(glyph);
+        EXPECT_EQ(ByteOfChar(glyph), code);
+        EXPECT_EQ(ByteOfChar(static_cast<char16_t>(code)), code);  // the raw character too
+    }
+    EXPECT_EQ(glyphs.size(), 256u);
+    EXPECT_EQ(GlyphOf(10), u'\u240A');
+    EXPECT_EQ(ByteOfChar(u'\u0142'), std::nullopt);
+    EXPECT_EQ(ByteOfChar(u'\u4E00'), std::nullopt);
+}
+
+}  // namespace

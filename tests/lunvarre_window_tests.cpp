@@ -1,0 +1,265 @@
+#include "pnameform.h"
+#include "str_format.h"
+#include "support/scripted_file_dialog.h"
+#include "support/test_files.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using string_editor::Pnameform;
+using string_editor::StringList;
+
+std::string StrImage(const StringList& list) { return std::get<std::string>(string_editor::BuildStrImage(list)); }
+
+class LunvarreWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        window_ = std::make_unique<Pnameform>(&dialog_);
+    }
+
+    QString Path(const QString& name) const { return folder_.filePath(name); }
+
+    template <typename T>
+    T* Find(const QString& name) const {
+        T* widget = window_->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    QString Text(const QString& name) const { return Find<QLabel>(name)->text(); }
+    QPlainTextEdit* EditBox() const { return Find<QPlainTextEdit>("Text1"); }
+    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+
+    void Read(const QString& name, const std::string& bytes) {
+        WriteBytes(Path(name), bytes);
+        dialog_.Answer(Path(name));
+        Click("Command1");
+    }
+    void ClickRow(int row) {
+        auto* grid = Find<QTableView>("Grid");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+    }
+    // Puts the cursor in front of character p the way a user does: Home, then Right.
+    void PlaceCursor(int p) {
+        QTest::keyClick(EditBox(), Qt::Key_Home);
+        for (int i = 0; i < p; ++i) QTest::keyClick(EditBox(), Qt::Key_Right);
+    }
+
+    // A key the test tool can't name: sent as the event a keyboard layout would give.
+    void TypeCharacter(QChar character) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(EditBox(), &press);
+    }
+
+    QTemporaryDir folder_;
+    ScriptedFileDialog dialog_;
+    std::unique_ptr<Pnameform> window_;
+};
+
+TEST_F(LunvarreWindowTest, EveryCodeSurvivesFileGridEditBoxAndFile) {
+    std::string all(256, '\0');
+    for (int code = 0; code < 256; ++code) all[static_cast<std::size_t>(code)] = static_cast<char>(code);
+    const std::string image = StrImage({"first", all, std::string("\r\n\0", 3)});
+    Read("ALL.STR", image);
+    EXPECT_EQ(Find<QTableView>("Grid")->model()->index(1, 0).data().toString().size(), 256);
+
+    for (int row : {1, 2}) {
+        ClickRow(row);
+        EXPECT_EQ(EditBox()->document()->toRawText().size(), row == 1 ? 256 : 3);
+        Click("Command3");
+    }
+    ClickRow(1);
+    PlaceCursor(13);
+    EXPECT_EQ(Text("Label4"), "13:  0D");
+    PlaceCursor(160);
+    EXPECT_EQ(Text("Label4"), "160:  A0");
+    dialog_.Answer(Path("copy.str"));
+    Click("Command2");
+    EXPECT_EQ(ReadBytes(Path("copy.str")), image);
+}
+
+TEST_F(LunvarreWindowTest, ReturnInsertsOneLineFeedAndForeignCharactersAreRefused) {
+    Read("names.str", StrImage({"Hello"}));
+    ClickRow(0);
+    PlaceCursor(2);
+    QTest::keyClick(EditBox(), Qt::Key_Return);
+    TypeCharacter(QChar(0x0142));  // no 8-bit code
+    TypeCharacter(QChar(0x00E9));
+    Click("Command3");
+    EXPECT_EQ(window_->Strings()[0], "He\n\xE9llo");
+    EXPECT_TRUE(Text("StatusLine").startsWith("Not inserted")) << Text("StatusLine").toStdString();
+    EXPECT_EQ(EditBox()->document()->blockCount(), 1);
+}
+
+TEST_F(LunvarreWindowTest, CursorPositionShowsTheCodeAndRecordsTheSplit) {
+    Read("names.str", StrImage({"Hello", "\tX"}));
+    ClickRow(0);
+    PlaceCursor(2);
+    EXPECT_EQ(Text("Label4"), "2:  6C");
+    EXPECT_EQ(Text("Label3"), "He");
+    EXPECT_EQ(Text("Label5"), "llo");
+    Click("Command5");
+    EXPECT_EQ(EditBox()->document()->toRawText(), QStringLiteral("He\u240Allo"));
+    Click("Command6");  // from the same split: the line feed is gone
+    EXPECT_EQ(EditBox()->document()->toRawText(), QStringLiteral("He\u2409llo"));
+
+    PlaceCursor(2);
+    QTest::keyClick(EditBox(), Qt::Key_End);  // after the last character: nothing changes
+    EXPECT_EQ(Text("Label4"), "2:  09");
+    EXPECT_EQ(Text("Label5"), QStringLiteral("\u2409llo"));
+    ClickRow(1);
+    PlaceCursor(0);
+    EXPECT_EQ(Text("Label4"), "0:  09");
+}
+
+TEST_F(LunvarreWindowTest, InsertBeforeAnySplitGivesTheCharacterAlone) {
+    Read("names.str", StrImage({"Hello"}));
+    ClickRow(0);
+    Click("Command5");
+    EXPECT_EQ(EditBox()->document()->toRawText(), QStringLiteral("\u240A"));
+}
+
+TEST_F(LunvarreWindowTest, CodeBoxDecidesWhatInsertChrAdds) {
+    struct CodeCase {
+        const char* typed;
+        int code;  // -1: nothing inserted
+    };
+    const CodeCase cases[] = {{"65", 'A'}, {"65.9", 'A'}, {" 65", 'A'}, {"&H41", 'A'}, {"12abc", 12}, {"", -1},
+                              {"abc", -1}, {"0", -1},     {"-3", -1},  {"256", -1},   {"255", 255}, {"&h100000000", -1}};
+    Read("names.str", StrImage({"ab"}));
+    ClickRow(0);
+    PlaceCursor(1);
+    for (const CodeCase& c : cases) {
+        EditBox()->setPlainText(QStringLiteral("unchanged"));
+        Find<QLineEdit>("Text2")->setText(c.typed);
+        Click("Command7");
+        const QString expected = c.code < 0 ? QStringLiteral("unchanged")
+                                            : QStringLiteral("a") + QChar(c.code == 12 ? 0x240C : c.code) + QStringLiteral("b");
+        EXPECT_EQ(EditBox()->document()->toRawText(), expected) << c.typed;
+    }
+}
+
+TEST_F(LunvarreWindowTest, ReadChoosesTheFormByExtension) {
+    const std::string image = StrImage({"one", "two", "three"});
+    for (const char* name : {"NAMES.STR", "names.Str", "names.str"}) {
+        Read(name, image);
+        EXPECT_EQ(Text("Label2"), "3") << name;
+        EXPECT_EQ(window_->Strings(), (StringList{"one", "two", "three"})) << name;
+        EXPECT_EQ(Text("Label1"), Path(name));
+    }
+    for (const char* name : {"names.txt", "names.dat", "names"}) {
+        Read(name, "a\r\nb\r\nc\r\nd\r\ne\r\n");
+        EXPECT_EQ(Text("Label2"), "5") << name;
+    }
+    const auto& request = dialog_.Requests().back();
+    EXPECT_EQ(request.filter, "String files|*.str|Text files|*.txt|All files|*.*");
+    EXPECT_EQ(request.fileName, "");
+    EXPECT_EQ(QDir(request.initDir), QDir::current());
+}
+
+TEST_F(LunvarreWindowTest, CancelledReadClearsEditAndCountOnly) {
+    Read("names.str", StrImage({"x", "y"}));
+    ClickRow(1);
+    dialog_.Cancel();
+    Click("Command1");
+    EXPECT_TRUE(EditBox()->document()->isEmpty());
+    EXPECT_EQ(Text("Label2"), "");
+    EXPECT_EQ(window_->Strings().size(), 2u);
+    EXPECT_EQ(Text("Label1"), Path("names.str"));
+}
+
+TEST_F(LunvarreWindowTest, DamagedFileKeepsTheList) {
+    Read("names.str", StrImage({"x", "y"}));
+    Read("bad.str", std::string("\x40\x00\x00\x00\x01\x00\x00\x00\x04\x00\x00\x00z", 13));
+    EXPECT_TRUE(Text("StatusLine").contains("bad.str")) << Text("StatusLine").toStdString();
+    EXPECT_EQ(window_->Strings(), (StringList{"x", "y"}));
+    EXPECT_EQ(Text("Label1"), Path("names.str"));
+}
+
+TEST_F(LunvarreWindowTest, SavesOfferTheRightNamesAndWriteTheirForms) {
+    Read("names.str", StrImage({"a", "b"}));
+    dialog_.Answer(Path("names.str"));  // "Save *.txt" offers the name read
+    Click("Command4");
+    EXPECT_EQ(dialog_.Requests().back().fileName, Path("names.str"));
+    EXPECT_EQ(ReadBytes(Path("names.str")), "a\r\nb\r\n");
+    EXPECT_EQ(Text("Label1"), Path("names.str"));
+
+    dialog_.Answer(Path("list.txt"));  // the string form, whatever the extension
+    Click("Command2");
+    EXPECT_EQ(dialog_.Requests().back().fileName, Path("names.str"));
+    EXPECT_EQ(ReadBytes(Path("list.txt")), StrImage({"a", "b"}));
+    EXPECT_EQ(Text("Label1"), Path("list.txt"));
+
+    dialog_.Cancel();
+    Click("Command2");
+    EXPECT_EQ(ReadBytes(Path("list.txt")), StrImage({"a", "b"}));
+}
+
+TEST_F(LunvarreWindowTest, EmptyListSaves) {
+    dialog_.Answer(Path("empty.str"));
+    Click("Command2");
+    EXPECT_EQ(ReadBytes(Path("empty.str")), std::string(8, '\0'));
+    dialog_.Answer(Path("empty.txt"));
+    Click("Command4");
+    EXPECT_TRUE(QFile::exists(Path("empty.txt")));
+    EXPECT_EQ(ReadBytes(Path("empty.txt")), "");
+}
+
+TEST_F(LunvarreWindowTest, ClickAndEditDoNothingOnAnEmptyList) {
+    EditBox()->setPlainText("text");
+    Click("Command3");
+    EXPECT_TRUE(window_->Strings().empty());
+    EXPECT_FALSE(window_->isWindowModified());
+}
+
+TEST_F(LunvarreWindowTest, TooLargeListIsRefusedBeforeTheDialog) {
+    StringList big(13107, "");
+    Read("big.txt", std::string(13107 * 2, '\r'));
+    ASSERT_EQ(window_->Strings().size(), 26214u);
+    Click("Command2");
+    EXPECT_TRUE(Text("StatusLine").contains("131070 bytes")) << Text("StatusLine").toStdString();
+    EXPECT_EQ(dialog_.Requests().size(), 1u);
+}
+
+TEST_F(LunvarreWindowTest, FailedSaveLeavesTheOldFileAndTheListUnsaved) {
+    Read("names.str", StrImage({"a"}));
+    ClickRow(0);
+    EditBox()->setPlainText("changed");
+    Click("Command3");
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("target.str"));
+    dialog_.Answer(Path("target.str"));
+    Click("Command2");
+    EXPECT_TRUE(Text("StatusLine").contains(Path("target.str"))) << Text("StatusLine").toStdString();
+    EXPECT_TRUE(window_->isWindowModified());
+    EXPECT_EQ(Text("Label1"), Path("names.str"));
+}
+
+TEST_F(LunvarreWindowTest, UnsavedChangesAreAskedAbout) {
+    Read("names.str", StrImage({"a"}));
+    ClickRow(0);
+    EditBox()->setPlainText("changed");
+    Click("Command3");
+    EXPECT_TRUE(window_->isWindowModified());
+    dialog_.AnswerDiscard(false);
+    Click("Command1");
+    EXPECT_EQ(window_->Strings(), (StringList{"changed"}));
+    EXPECT_FALSE(window_->close());
+    dialog_.AnswerDiscard(true);
+    EXPECT_TRUE(window_->close());
+}
+
+}  // namespace
