@@ -18,7 +18,9 @@
 #include <QStatusBar>
 #include <QTableView>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace string_editor {
 namespace {
@@ -235,14 +237,28 @@ void Pnameform::LoadPnames() {
     UpdateModified();
 }
 
-// Replaces the whole file or leaves the old one as it was.
+// Replaces the whole file or leaves the old one as it was. Unbuffered, so that a
+// short write (a full disk) shows in write()'s count: a buffered QSaveFile can
+// commit a cut file.
 bool Pnameform::WriteWhole(const QString& path, const std::string& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         SetStatus(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
         return false;
     }
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) || !file.commit()) {
+    errno = 0;
+    const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (written != static_cast<qint64>(bytes.size())) {
+        const QString reason = written < 0 ? file.errorString()
+                                            : QStringLiteral("only %1 of %2 bytes could be written (%3)")
+                                                  .arg(written)
+                                                  .arg(bytes.size())
+                                                  .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        file.cancelWriting();
+        SetStatus(QStringLiteral("Could not save %1: %2. The file is as it was.").arg(path, reason));
+        return false;
+    }
+    if (!file.commit()) {
         SetStatus(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
         return false;
     }

@@ -10,13 +10,16 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 using namespace target_model;
 using window_controls::MoveTwips;
@@ -465,27 +468,47 @@ void TargetModelWindow::SaveCommand() {
     if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
     const QString path = dialog_->FileName;
 
-    // A patch in place: open without truncating, one unbuffered write of the
-    // header and the record bytes; the rest of the file is never touched.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        SetStatus(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()), true);
-        return;
-    }
-    const FileHead& bytes = std::get<FileHead>(head);
-    const qint64 written = file.write(reinterpret_cast<const char*>(bytes.data()), FileHeadLength);
-    if (written != FileHeadLength) {
-        SetStatus(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()), true);
-        return;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        SetStatus(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()), true);
-        return;
-    }
+    if (!PatchFile(path, std::get<FileHead>(head))) return;
     if (statusIsError_) SetStatus(QStringLiteral("Ready"));
     savedRow_ = row_;
     UpdateModified();
+}
+
+// A patch in place: open without truncating, one unbuffered write of the header
+// and the record bytes; the rest of the file is never touched, so its length,
+// permissions and hard links stay. A write that fails part-way puts back what
+// it overwrote (or removes a file it created).
+bool TargetModelWindow::PatchFile(const QString& path, const FileHead& head) {
+    const bool existed = QFileInfo::exists(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        SetStatus(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()), true);
+        return false;
+    }
+    const qint64 originalSize = file.size();
+    const QByteArray original = file.read(FileHeadLength);
+    if (file.error() != QFileDevice::NoError || !file.seek(0)) {
+        SetStatus(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()), true);
+        return false;
+    }
+    errno = 0;
+    const qint64 written = file.write(reinterpret_cast<const char*>(head.data()), FileHeadLength);
+    if (written == FileHeadLength) return true;
+
+    const QString reason = written < 0 ? file.errorString()
+                                        : QStringLiteral("only %1 of %2 bytes could be written (%3)")
+                                              .arg(written)
+                                              .arg(FileHeadLength)
+                                              .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (existed) {
+        file.seek(0);
+        file.write(original);
+        file.resize(originalSize);
+    } else {
+        file.remove();
+    }
+    SetStatus(QStringLiteral("Could not save %1: %2. The file is as it was.").arg(path, reason), true);
+    return false;
 }
 
 void TargetModelWindow::closeEvent(QCloseEvent* event) {

@@ -56,6 +56,7 @@ private:
     void DisplayRecord();
     void ShowBitGroup(int group, const std::string& cell);
     void WriteBack();
+    bool PatchFile(const QString& path, const target_model::FileHead& head);
     void ComposeGroup(int group);
     void ShowUnits(int index);
     void ShowTypeIndex(int index);
