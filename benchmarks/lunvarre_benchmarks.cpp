@@ -4,13 +4,11 @@
 #include "scripted_file_dialog.h"
 #include "str_format.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -53,11 +51,3 @@ void SaveLargest(benchmark::State& state) {
 BENCHMARK(SaveLargest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char* argv[]) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -1,5 +1,6 @@
 #include "support/scripted_file_dialog.h"
 #include "support/test_files.h"
+#include "support/widget_lookup.h"
 #include "target_model_window.h"
 
 #include <QCheckBox>
@@ -48,9 +49,7 @@ protected:
 
     template <typename T>
     T* Find(const QString& name) const {
-        T* widget = window_->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
+        return FindControl<T>(window_.get(), name);
     }
     QString Text(const QString& name) const {
         if (auto* edit = window_->findChild<QLineEdit*>(name)) return edit->text();

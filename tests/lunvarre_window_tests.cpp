@@ -2,6 +2,7 @@
 #include "str_format.h"
 #include "support/scripted_file_dialog.h"
 #include "support/test_files.h"
+#include "support/widget_lookup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,11 +37,9 @@ protected:
 
     template <typename T>
     T* Find(const QString& name) const {
-        T* widget = window_->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
+        return FindControl<T>(window_.get(), name);
     }
-    QString Text(const QString& name) const { return Find<QLabel>(name)->text(); }
+    QString Text(const QString& name) const { return LabelText(window_.get(), name); }
     QPlainTextEdit* EditBox() const { return Find<QPlainTextEdit>("Text1"); }
     void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
 

@@ -1,6 +1,7 @@
 #include "model_browser_window.h"
 #include "model_files.h"
 #include "support/test_files.h"
+#include "support/widget_lookup.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -38,11 +39,9 @@ protected:
 
     template <typename T>
     T* Find(const QString& name) const {
-        T* widget = window_->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
+        return FindControl<T>(window_.get(), name);
     }
-    QString Text(const QString& name) const { return Find<QLabel>(name)->text(); }
+    QString Text(const QString& name) const { return LabelText(window_.get(), name); }
     QStringList Column(int list) const {
         QStringList values;
         auto* view = Find<QListView>(QStringLiteral("List%1").arg(list));

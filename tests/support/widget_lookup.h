@@ -1,0 +1,15 @@
+#pragma once
+// Finds a window's controls by their object names, failing the test when one is missing.
+
+#include <QLabel>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+template <typename T>
+T* FindControl(const QWidget* window, const QString& name) {
+    T* widget = window->findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name.toStdString();
+    return widget;
+}
+
+inline QString LabelText(const QWidget* window, const QString& name) { return FindControl<QLabel>(window, name)->text(); }
