@@ -26,11 +26,11 @@ void FolderList::SetFolder(const QString& folder) {
 
 void FolderList::Fill() {
     clear();
-    QStringList chain;
-    for (QDir dir(folder_);; ) {
+    QStringList chain;  // from the root down to the folder
+    QDir dir(folder_);
+    do {
         chain.prepend(dir.absolutePath());
-        if (!dir.cdUp()) break;
-    }
+    } while (dir.cdUp());
     int depth = 0;
     for (const QString& path : chain) {
         const QString name = depth == 0 ? path : QFileInfo(path).fileName();

@@ -103,7 +103,7 @@ void ModelBrowserWindow::BuildModelSide() {
         const auto a = static_cast<std::size_t>(axis);
         columnModels_[a] = new QStringListModel(this);
         columns_[a] = new QListView(central);
-        columns_[a]->setObjectName(Indexed("List", axis + 1).remove('(').remove(')'));
+        columns_[a]->setObjectName(QStringLiteral("List%1").arg(axis + 1));
         columns_[a]->setModel(columnModels_[a]);
         columns_[a]->setEditTriggers(QAbstractItemView::NoEditTriggers);
         columns_[a]->setUniformItemSizes(true);

@@ -112,6 +112,16 @@ QString Text2Caption(int index) {
     return {};
 }
 
+// A box's state as the composition counts it; greyed stands for two of its bit.
+int BoxState(const QCheckBox* box) {
+    switch (box->checkState()) {
+    case Qt::Unchecked: return 0;
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    }
+    return 0;
+}
+
 int GroupLastIndex(int group) { return group < 2 ? 7 : group == 2 ? 4 : 3; }
 
 }  // namespace
@@ -408,15 +418,6 @@ void TargetModelWindow::ShowBitGroup(int group, const std::string& cell) {
         boxes[i]->setTristate(greyed);
         boxes[i]->setCheckState(greyed ? Qt::PartiallyChecked : states[i] == 1 ? Qt::Checked : Qt::Unchecked);
     }
-}
-
-int TargetModelWindow::BoxState(const QCheckBox* box) const {
-    switch (box->checkState()) {
-    case Qt::Unchecked: return 0;
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    }
-    return 0;
 }
 
 void TargetModelWindow::ComposeGroup(int group) {

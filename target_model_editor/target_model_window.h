@@ -65,7 +65,6 @@ private:
     bool MayDiscardEdits();
 
     QLineEdit* FieldBox(const target_model::RecordField& field) const;
-    int BoxState(const QCheckBox* box) const;
 
     std::unique_ptr<window_controls::FileDialog> ownedDialog_;
     window_controls::FileDialog* dialog_;
