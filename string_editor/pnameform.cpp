@@ -27,6 +27,7 @@ namespace {
 
 using window_controls::PlaceCaptionTwips;
 using window_controls::PlaceTwips;
+using window_controls::SetAutoText;
 
 const char* const ReadFilter = "String files|*.str|Text files|*.txt|All files|*.*";
 
@@ -34,11 +35,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     return label;
-}
-
-void SetAutoText(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
 }
 
 // The split displays: bordered one-line fields.

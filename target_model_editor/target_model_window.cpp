@@ -25,6 +25,7 @@ using namespace target_model;
 using window_controls::MoveTwips;
 using window_controls::PlaceCaptionTwips;
 using window_controls::PlaceTwips;
+using window_controls::SetAutoText;
 
 namespace {
 
@@ -96,11 +97,6 @@ QLabel* MakeAutoLabel(QWidget* parent, const QString& name, int left, int top) {
     MoveTwips(label, left, top);
     label->adjustSize();
     return label;
-}
-
-void SetAutoText(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
 }
 
 QString FromCell(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }

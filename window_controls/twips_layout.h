@@ -3,6 +3,7 @@
 
 #include "twips.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -36,6 +37,12 @@ inline void UseDesignFont(QWidget* window) {
 // For labels that size themselves to their text: only the corner is given.
 inline void MoveTwips(QWidget* widget, int left, int top) {
     widget->move(common::TwipsToPixels(left), common::TwipsToPixels(top));
+}
+
+// Sets the text of a label that sizes itself to its text.
+inline void SetAutoText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
 }
 
 }  // namespace window_controls
