@@ -1,8 +1,10 @@
 #include "model_browser_window.h"
 
 #include "clickable_label.h"
+#include "file_list.h"
 #include "folder_list.h"
 #include "leading_number.h"
+#include "plain_labels.h"
 #include "twips_layout.h"
 
 #include <QDir>
@@ -67,6 +69,7 @@ ModelBrowserWindow::ModelBrowserWindow(QWidget* parent) : QMainWindow(parent) {
     statusLine_->setObjectName("StatusLine");
     statusBar()->addWidget(statusLine_, 1);
     statusBar()->setSizeGripEnabled(false);
+    window_controls::ShowLabelsAsPlainText(this);
     ShowFolder(dir1_->Folder());
 }
 
@@ -77,12 +80,13 @@ void ModelBrowserWindow::BuildFileSide() {
     PlaceTwips(dir1_, 480, 360, 2775, 1890);
     connect(dir1_, &FolderList::folderChanged, this, &ModelBrowserWindow::ShowFolder);
 
-    file1_ = new QListWidget(central);
+    file1_ = new FileList(central);
     file1_->setObjectName("File1");
     PlaceTwips(file1_, 600, 2640, 2415, 2820);
     connect(file1_, &QListWidget::currentTextChanged, this, [this](const QString& name) {
         if (!name.isEmpty()) ReadFile(name);
     });
+    connect(file1_, &FileList::selectedNameClicked, this, &ModelBrowserWindow::ReadFile);
 
     const std::array<const char*, 3> captions = {"Parts", "Nodes", "Elements"};
     for (int i = 0; i < 3; ++i) {

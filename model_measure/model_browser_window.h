@@ -21,6 +21,7 @@ class ClickableLabel;
 
 namespace model_measure {
 
+class FileList;
 class FolderList;
 
 class ModelBrowserWindow : public QMainWindow {
@@ -46,7 +47,7 @@ private:
 
     ElementGridModel grid_;
     FolderList* dir1_ = nullptr;
-    QListWidget* file1_ = nullptr;
+    FileList* file1_ = nullptr;
     std::array<QLabel*, 3> counts_{};  // Label2
     QLabel* label4_ = nullptr;
     QLabel* label9_ = nullptr;

@@ -6,17 +6,49 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace string_editor {
 
-ByteEdit::ByteEdit(QWidget* parent) : QPlainTextEdit(parent) { setUndoRedoEnabled(true); }
+ByteEdit::ByteEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setUndoRedoEnabled(true);
+    connect(document(), &QTextDocument::contentsChanged, this, &ByteEdit::GuardEightBitText);
+}
 
 void ByteEdit::SetBytes(const std::string& bytes) { setPlainText(ToGlyphs(bytes)); }
 
-std::string ByteEdit::Bytes() const {
+std::optional<std::string> ByteEdit::Bytes() const {
     // toPlainText() would turn CR and the no-break space into other characters.
-    return FromGlyphs(document()->toRawText()).value_or(std::string());
+    return FromGlyphs(document()->toRawText());
+}
+
+void ByteEdit::GuardEightBitText() {
+    if (guarding_) return;
+    const QString text = document()->toRawText();
+    if (FromGlyphs(text)) {
+        lastGoodText_ = text;
+        return;
+    }
+    // Only the stretch between the part both texts begin with and the part both
+    // end with has changed: put the old stretch back in its place.
+    const qsizetype shorter = std::min(text.size(), lastGoodText_.size());
+    qsizetype head = 0;
+    while (head < shorter && text[head] == lastGoodText_[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && text[text.size() - 1 - tail] == lastGoodText_[lastGoodText_.size() - 1 - tail]) ++tail;
+
+    const QScopedValueRollback<bool> guard(guarding_, true);
+    QTextCursor cursor(document());
+    cursor.joinPreviousEditBlock();  // one undo step with the change it takes back
+    cursor.setPosition(static_cast<int>(head));
+    cursor.setPosition(static_cast<int>(text.size() - tail), QTextCursor::KeepAnchor);
+    cursor.insertText(lastGoodText_.mid(head, lastGoodText_.size() - head - tail));
+    cursor.endEditBlock();
+    emit refused(text.mid(head, text.size() - head - tail));
 }
 
 bool ByteEdit::InsertAsBytes(const QString& text) {

@@ -2,8 +2,12 @@
 // The edit box: a plain text edit that holds one glyph per byte. Typed, pasted
 // and dropped text is turned into glyphs before it goes in; a character with no
 // 8-bit code is refused whole, never replaced. Return inserts one line feed.
+// Whatever else changes the document (a key under any modifiers, the box's own
+// undo, anything the toolkit adds), a change that leaves such a character in it
+// is taken back at once, so the document never holds one.
 
 #include <QPlainTextEdit>
+#include <optional>
 #include <string>
 
 namespace string_editor {
@@ -14,7 +18,9 @@ public:
     explicit ByteEdit(QWidget* parent = nullptr);
 
     void SetBytes(const std::string& bytes);
-    [[nodiscard]] std::string Bytes() const;
+    // The bytes the glyphs stand for; none if the document holds a character
+    // with no 8-bit code (which the guard above never lets it keep).
+    [[nodiscard]] std::optional<std::string> Bytes() const;
 
 signals:
     void keyReleased();
@@ -33,6 +39,12 @@ private:
     // Inserts text at the cursor as glyphs; false (and nothing inserted) when a
     // character has no 8-bit code.
     bool InsertAsBytes(const QString& text);
+    // Runs after every change of the document: keeps it, or puts back the text
+    // it held before, within the same undo step.
+    void GuardEightBitText();
+
+    QString lastGoodText_;
+    bool guarding_ = false;
 };
 
 }  // namespace string_editor

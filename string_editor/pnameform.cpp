@@ -4,6 +4,7 @@
 #include "byte_text.h"
 #include "file_dialog.h"
 #include "leading_number.h"
+#include "plain_labels.h"
 #include "twips_layout.h"
 
 #include <QCloseEvent>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTableView>
@@ -124,6 +126,11 @@ void Pnameform::BuildWindow() {
     grid_->setWordWrap(false);
     PlaceTwips(grid_, 150, 1830, 9705, 6705);
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) { SelectRow(index.row()); });
+    // A keyboard move makes another row current: it is loaded as a click loads
+    // it, so that "Edit" never stores one row's text into another.
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (!fillingList_) SelectRow(current.row());
+    });
 
     label3_ = MakeSplitDisplay(central, "Label3", 8640);
     label5_ = MakeSplitDisplay(central, "Label5", 9210);
@@ -139,6 +146,7 @@ void Pnameform::BuildWindow() {
     statusLine_->setObjectName("StatusLine");
     statusBar()->addWidget(statusLine_, 1);
     statusBar()->setSizeGripEnabled(false);
+    window_controls::ShowLabelsAsPlainText(this);
 }
 
 void Pnameform::SetStatus(const QString& text) { statusLine_->setText(text); }
@@ -156,13 +164,20 @@ void Pnameform::SelectRow(int row) {
 
 void Pnameform::EditCommand() {
     if (list_.rowCount() == 0) return;
+    std::optional<std::string> bytes = text1_->Bytes();
+    if (!bytes) {
+        SetStatus(QStringLiteral("Not stored: the edit box holds a character with no 8-bit code."));
+        return;
+    }
     const QModelIndex current = grid_->currentIndex();
-    list_.SetString(current.isValid() ? current.row() : 0, text1_->Bytes());
+    list_.SetString(current.isValid() ? current.row() : 0, std::move(*bytes));
     UpdateModified();
 }
 
 void Pnameform::TextFind() {
-    const std::string text = text1_->Bytes();
+    const std::optional<std::string> bytes = text1_->Bytes();
+    if (!bytes) return;
+    const std::string& text = *bytes;
     const int p = text1_->textCursor().selectionStart();
     if (p < 0 || p > static_cast<int>(text.size()) - 1) return;
     const auto code = static_cast<unsigned char>(text[static_cast<std::size_t>(p)]);
@@ -223,13 +238,20 @@ void Pnameform::LoadPnames() {
     const QString path = dialog_->FileName;
 
     StringList strings;
-    if (!ReadList(path, strings)) return;
+    if (!ReadList(path, strings)) {
+        SetAutoText(label2_, QString::number(list_.rowCount()));  // the list on screen stays
+        return;
+    }
     SetStatus(QString());
     SetAutoText(label1_, path);
     SetAutoText(label2_, QString::number(strings.size()));
     savedList_ = strings;
-    list_.SetStrings(std::move(strings));
-    if (list_.rowCount() > 0) grid_->setCurrentIndex(list_.index(0, 0));
+    {
+        // Read leaves the edit text cleared, also for the first row it makes current.
+        const QScopedValueRollback<bool> filling(fillingList_, true);
+        list_.SetStrings(std::move(strings));
+        if (list_.rowCount() > 0) grid_->setCurrentIndex(list_.index(0, 0));
+    }
     UpdateModified();
 }
 

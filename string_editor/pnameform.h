@@ -56,6 +56,7 @@ private:
     StringList savedList_;
     std::string before_;  // the recorded split
     std::string after_;
+    bool fillingList_ = false;
 
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;

@@ -190,7 +190,7 @@ std::string FeetText(double storedUnits) { return WholeText(std::floor(storedUni
 
 std::string ModelPointsText(double storedUnits) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", storedUnits * 0.3488);
+    std::snprintf(buffer, sizeof buffer, "%.15g", storedUnits * 0.3488 + 0.0);  // + 0.0: no "-0"
     return std::string(buffer) + " 3dz points";
 }
 

@@ -3,6 +3,7 @@
 #include "clickable_label.h"
 #include "file_dialog.h"
 #include "leading_number.h"
+#include "plain_labels.h"
 #include "twips_layout.h"
 #include "type_list.h"
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include <cerrno>
 #include <cmath>
@@ -33,6 +35,8 @@ const char* const TypeListTitle = "Load the target type list first..";
 const char* const TypeListFilter = "TMod List |*artypes.txt|All files(*.*) |*.*";
 const char* const RecordTitle = "Load the TModXYZ.dat to be modified..";
 const char* const RecordFilter = "TMod.dat |*o????.dat|All files|*.*";
+const QString NotRead = QStringLiteral("Not read");
+const QString NotSaved = QStringLiteral("Not saved");
 
 struct BoxPlace {
     const char* caption;
@@ -137,14 +141,21 @@ void TargetModelWindow::BuildWindow() {
     setWindowTitle(QStringLiteral("grelmont " TOOLS_VERSION "[*]"));
     auto* central = new QWidget(this);
     central->setObjectName("TargetModelPanel");
+    central->setFixedSize(common::TwipsToPixels(8565), common::TwipsToPixels(11220));
     setCentralWidget(central);
     window_controls::UseDesignFont(this);
-    setFixedSize(common::TwipsToPixels(8565), common::TwipsToPixels(11220));
     BuildTopStrip();
     BuildEditPanel();
     BuildHiddenStores();
     label1_ = MakeAutoLabel(central, "Label1", 240, 10320);
     label2_ = MakeAutoLabel(central, "Label2", 240, 10680);
+
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName("StatusLine");
+    statusLine_->setWordWrap(true);  // a message with a long path is shown whole
+    statusBar()->addWidget(statusLine_, 1);
+    statusBar()->setSizeGripEnabled(false);
+    window_controls::ShowLabelsAsPlainText(this);
 }
 
 void TargetModelWindow::BuildTopStrip() {
@@ -283,10 +294,18 @@ QLineEdit* TargetModelWindow::FieldBox(const RecordField& field) const {
     return nullptr;
 }
 
-void TargetModelWindow::SetStatus(const QString& text, bool isError) {
+void TargetModelWindow::SetStatus(const QString& text) {
     SetAutoText(label3_, text);
     label3_->repaint();
-    statusIsError_ = isError;
+    statusIsError_ = false;
+}
+
+// The status label has room for a word only: the whole message goes into the
+// status line.
+void TargetModelWindow::ReportError(const QString& word, const QString& message) {
+    SetStatus(word);
+    statusIsError_ = true;
+    statusLine_->setText(message);
 }
 
 void TargetModelWindow::UpdateModified() { setWindowModified(recordRead_ && row_ != savedRow_); }
@@ -297,18 +316,26 @@ bool TargetModelWindow::MayDiscardEdits() {
 
 void TargetModelWindow::ReadCommand() {
     if (!MayDiscardEdits()) return;
+    statusLine_->clear();
+    // A read that does not happen leaves the name Save proposes as it was: the
+    // file whose record is on screen, never the one that failed.
+    const QString proposedBefore = dialog_->FileName;
+    if (!ReadRecordFromDialog()) dialog_->FileName = proposedBefore;
+}
+
+bool TargetModelWindow::ReadRecordFromDialog() {
     if (!namesRead_) namesRead_ = LoadTypeList();
 
     dialog_->Title = RecordTitle;
     dialog_->InitDir = startFolder_;
     dialog_->Filter = RecordFilter;
     dialog_->FileName.clear();
-    if (dialog_->ShowOpen() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
+    if (dialog_->ShowOpen() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return false;
     const QString path = dialog_->FileName;
 
     SetStatus(QStringLiteral("Finding the table..."));
     RecordRow row;
-    if (!ReadRecordFile(path, row)) return;
+    if (!ReadRecordFile(path, row)) return false;
 
     SetAutoText(label2_, path);
     SetAutoText(label15_, path.right(7).left(3));
@@ -321,6 +348,7 @@ void TargetModelWindow::ReadCommand() {
     DisplayRecord();
     SelectTypeFromFileNumber();
     UpdateModified();
+    return true;
 }
 
 bool TargetModelWindow::LoadTypeList() {
@@ -331,12 +359,12 @@ bool TargetModelWindow::LoadTypeList() {
 
     QFile file(dialog_->FileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        SetStatus(QStringLiteral("Could not read the type list %1: %2").arg(dialog_->FileName, file.errorString()), true);
+        ReportError(NotRead, QStringLiteral("Could not read the type list %1: %2").arg(dialog_->FileName, file.errorString()));
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        SetStatus(QStringLiteral("Could not read the type list %1: %2").arg(dialog_->FileName, file.errorString()), true);
+        ReportError(NotRead, QStringLiteral("Could not read the type list %1: %2").arg(dialog_->FileName, file.errorString()));
         return false;
     }
     names_ = ParseTypeList(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -350,20 +378,19 @@ bool TargetModelWindow::LoadTypeList() {
 bool TargetModelWindow::ReadRecordFile(const QString& path, RecordRow& row) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        SetStatus(QStringLiteral("Could not open %1: %2").arg(path, file.errorString()), true);
+        ReportError(NotRead, QStringLiteral("Could not open %1: %2").arg(path, file.errorString()));
         return false;
     }
     const QByteArray head = file.read(FileHeadLength);
     if (file.error() != QFileDevice::NoError) {
-        SetStatus(QStringLiteral("Could not read %1: %2").arg(path, file.errorString()), true);
+        ReportError(NotRead, QStringLiteral("Could not read %1: %2").arg(path, file.errorString()));
         return false;
     }
     if (head.size() < FileHeadLength) {
-        SetStatus(QStringLiteral("Could not read %1: it is %2 bytes long, a target model file holds at least %3.")
-                      .arg(path)
-                      .arg(head.size())
-                      .arg(FileHeadLength),
-                  true);
+        ReportError(NotRead, QStringLiteral("Could not read %1: it is %2 bytes long, a target model file holds at least %3.")
+                                 .arg(path)
+                                 .arg(head.size())
+                                 .arg(FileHeadLength));
         return false;
     }
     row = RecordRowFromFileHead(std::string_view(head.constData(), FileHeadLength));
@@ -452,12 +479,12 @@ void TargetModelWindow::ShowUnits(int index) {
 
 void TargetModelWindow::SaveCommand() {
     if (!recordRead_) {
-        SetStatus(QStringLiteral("Nothing to save: read a TModXYZ.dat file first."), true);
+        ReportError(NotSaved, QStringLiteral("Nothing to save: read a TModXYZ.dat file first."));
         return;
     }
     const std::variant<FileHead, SaveRefusal> head = BuildFileHead(row_);
     if (const auto* refusal = std::get_if<SaveRefusal>(&head)) {
-        SetStatus(QString::fromStdString(refusal->reason), true);
+        ReportError(NotSaved, QString::fromStdString(refusal->reason));
         return;
     }
 
@@ -466,7 +493,10 @@ void TargetModelWindow::SaveCommand() {
     const QString path = dialog_->FileName;
 
     if (!PatchFile(path, std::get<FileHead>(head))) return;
-    if (statusIsError_) SetStatus(QStringLiteral("Ready"));
+    if (statusIsError_) {
+        SetStatus(QStringLiteral("Ready"));
+        statusLine_->clear();
+    }
     savedRow_ = row_;
     UpdateModified();
 }
@@ -479,13 +509,13 @@ bool TargetModelWindow::PatchFile(const QString& path, const FileHead& head) {
     const bool existed = QFileInfo::exists(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        SetStatus(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()), true);
+        ReportError(NotSaved, QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
         return false;
     }
     const qint64 originalSize = file.size();
     const QByteArray original = file.read(FileHeadLength);
     if (file.error() != QFileDevice::NoError || !file.seek(0)) {
-        SetStatus(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()), true);
+        ReportError(NotSaved, QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
         return false;
     }
     errno = 0;
@@ -504,7 +534,7 @@ bool TargetModelWindow::PatchFile(const QString& path, const FileHead& head) {
     } else {
         file.remove();
     }
-    SetStatus(QStringLiteral("Could not save %1: %2. The file is as it was.").arg(path, reason), true);
+    ReportError(NotSaved, QStringLiteral("Could not save %1: %2. The file is as it was.").arg(path, reason));
     return false;
 }
 

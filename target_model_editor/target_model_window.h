@@ -50,6 +50,7 @@ private:
     void BuildBitGroups(QGroupBox* frame);
     void BuildHiddenStores();
 
+    bool ReadRecordFromDialog();
     bool LoadTypeList();
     bool ReadRecordFile(const QString& path, target_model::RecordRow& row);
     void SelectTypeFromFileNumber();
@@ -60,7 +61,8 @@ private:
     void ComposeGroup(int group);
     void ShowUnits(int index);
     void ShowTypeIndex(int index);
-    void SetStatus(const QString& text, bool isError = false);
+    void SetStatus(const QString& text);
+    void ReportError(const QString& word, const QString& message);
     void UpdateModified();
     bool MayDiscardEdits();
 
@@ -90,6 +92,7 @@ private:
     QLabel* label18_ = nullptr;
     QLabel* feet_ = nullptr;
     QLabel* label3dz_ = nullptr;
+    QLabel* statusLine_ = nullptr;
     QListWidget* list1_ = nullptr;
     std::array<QLineEdit*, 25> text2_{};  // no Text2(20)
     std::array<window_controls::ClickableLabel*, 25> label4_{};

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -157,7 +158,7 @@ TEST_F(GrelmontWindowTest, UnreadableTypeListIsReportedAndAskedAgain) {
     dialog_.Cancel();
     window_->ReadCommand();
     EXPECT_FALSE(window_->NamesRead());
-    EXPECT_TRUE(Text("Label3").contains("missing.txt")) << Text("Label3").toStdString();
+    EXPECT_TRUE(Text("StatusLine").contains("missing.txt")) << Text("StatusLine").toStdString();
 }
 
 TEST_F(GrelmontWindowTest, FileNumberOutsideTheListClearsTheName) {
@@ -176,7 +177,7 @@ TEST_F(GrelmontWindowTest, ShortOrMissingFileKeepsThePreviousRecord) {
     SetRecordByte(bytes, 20, 99);
     Read("TMod001.dat", bytes);
     Read("TMod002.dat", TargetModelBytes(73));
-    EXPECT_TRUE(Text("Label3").contains("73 bytes")) << Text("Label3").toStdString();
+    EXPECT_TRUE(Text("StatusLine").contains("73 bytes")) << Text("StatusLine").toStdString();
     EXPECT_EQ(Text("Text2(14)"), "99");
     EXPECT_EQ(Text("Label2"), Path("TMod001.dat"));
     EXPECT_EQ(Text("Label1"), "Ship");
@@ -184,8 +185,54 @@ TEST_F(GrelmontWindowTest, ShortOrMissingFileKeepsThePreviousRecord) {
 
     dialog_.Answer(Path("nothing.dat"));
     window_->ReadCommand();
-    EXPECT_TRUE(Text("Label3").contains("nothing.dat"));
+    EXPECT_TRUE(Text("StatusLine").contains("nothing.dat"));
     EXPECT_EQ(Cell(20), "99");
+}
+
+// A read that fails or is cancelled must not leave its path for Save to propose.
+TEST_F(GrelmontWindowTest, FailedReadKeepsTheNameSaveProposes) {
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("TMod009.dat"));
+    WriteBytes(Path("TMod008.dat"), TargetModelBytes(20));
+    const std::function<void()> failures[] = {[this] { dialog_.Answer(Path("TMod008.dat")); },
+                                              [this] { dialog_.Answer(Path("missing.dat")); },
+                                              [this] { dialog_.Answer(Path("TMod009.dat")); }, [this] { dialog_.Cancel(); }};
+    for (bool readFirst : {false, true}) {
+        window_ = std::make_unique<TargetModelWindow>(&dialog_);
+        dialog_.FileName.clear();
+        if (readFirst) Read("TMod001.dat", TargetModelBytes());
+        for (const auto& fail : failures) {
+            if (!window_->NamesRead()) dialog_.Answer(Path("Tartypes.txt"));
+            fail();
+            window_->ReadCommand();
+            EXPECT_EQ(dialog_.FileName, readFirst ? Path("TMod001.dat") : QString());
+        }
+    }
+}
+
+TEST_F(GrelmontWindowTest, StatusLineShowsWholeMessagesAndLabel3AWord) {
+    WriteBytes(Path("TMod000.dat"), TargetModelBytes());
+    dialog_.Answer(Path("missing.txt"));
+    dialog_.Answer(Path("TMod000.dat"));
+    window_->ReadCommand();
+    EXPECT_EQ(Text("Label3"), "Ready");
+    EXPECT_TRUE(Text("StatusLine").contains("missing.txt")) << Text("StatusLine").toStdString();  // Label1 is empty
+
+    TypeAndEnter("Text2(9)", "999");
+    window_->SaveCommand();
+    EXPECT_EQ(Text("Label3"), "Not saved");
+    EXPECT_EQ(Text("StatusLine"), "Not saved: \"11 UBYTE RandomChance: on destruction spawns more if non-zero and building\" "
+                                  "holds \"999\", which is not a byte (0 to 255).");
+    dialog_.AnswerDiscard(true);
+    dialog_.Answer(Path("missing.txt"));
+    Read("TMod001.dat", TargetModelBytes(3));
+    EXPECT_EQ(Text("Label3"), "Not read");
+}
+
+TEST_F(GrelmontWindowTest, NamesAndPathsAreNeverMarkup) {
+    WriteBytes(Path("Tartypes.txt"), "<b>Tank & co\r\n");
+    Read("<i>TMod000.dat", TargetModelBytes());
+    EXPECT_EQ(Text("Label1"), "<b>Tank & co");
+    ExpectLabelsShowPlainText(window_.get());
 }
 
 TEST_F(GrelmontWindowTest, EnterWritesBackEveryField) {
@@ -312,7 +359,7 @@ TEST_F(GrelmontWindowTest, SaveRefusesCellsThatAreNoBytes) {
         Read("TMod000.dat", TargetModelBytes());
         TypeAndEnter(edit.field, edit.text);
         window_->SaveCommand();
-        EXPECT_TRUE(Text("Label3").contains(edit.named)) << Text("Label3").toStdString();
+        EXPECT_TRUE(Text("StatusLine").contains(edit.named)) << Text("StatusLine").toStdString();
         EXPECT_EQ(ReadBytes(Path("TMod000.dat")), TargetModelBytes()) << edit.field;
         EXPECT_TRUE(window_->isWindowModified());
         dialog_.AnswerDiscard(true);
@@ -323,7 +370,7 @@ TEST_F(GrelmontWindowTest, SaveRefusesCellsThatAreNoBytes) {
 TEST_F(GrelmontWindowTest, SaveBeforeAnyReadIsRefused) {
     TypeAndEnter("Text2(0)", "5");  // writes into a row nothing has read
     window_->SaveCommand();
-    EXPECT_TRUE(Text("Label3").startsWith("Nothing to save"));
+    EXPECT_TRUE(Text("StatusLine").startsWith("Nothing to save"));
     EXPECT_TRUE(dialog_.Requests().empty());
 }
 
@@ -332,7 +379,7 @@ TEST_F(GrelmontWindowTest, SaveIntoAFolderIsReportedAndKeepsTheEdits) {
     TypeAndEnter("Text2(14)", "4");
     ASSERT_TRUE(QDir(folder_.path()).mkdir("TMod005.dat"));
     Save("TMod005.dat");
-    EXPECT_TRUE(Text("Label3").contains(Path("TMod005.dat"))) << Text("Label3").toStdString();
+    EXPECT_TRUE(Text("StatusLine").contains(Path("TMod005.dat"))) << Text("StatusLine").toStdString();
     EXPECT_TRUE(window_->isWindowModified());
     Save("TMod000.dat");
     EXPECT_EQ(Text("Label3"), "Ready");
@@ -373,6 +420,7 @@ TEST_F(GrelmontWindowTest, UnitsDisplay) {
     const Click clicks[] = {{10, "420", true, "20 feet", "146.496 3dz points"},
                             {16, " 21000 ", true, "1000 feet", "7324.8 3dz points"},
                             {12, "0", true, "0 feet", "0 3dz points"},
+                            {13, "-0", true, "0 feet", "0 3dz points"},
                             {14, "420", false, "", ""},
                             {11, "12abc", false, "", ""}};
     for (const Click& click : clicks) {

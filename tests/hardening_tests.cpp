@@ -100,10 +100,7 @@ struct SavePath {
     std::function<std::function<void()>(QTemporaryDir&, ScriptedFileDialog&, const QString& existing, std::unique_ptr<QWidget>&)> open;
 };
 
-QString StatusText(QWidget* window) {
-    if (auto* status = window->findChild<QLabel*>("StatusLine")) return status->text();
-    return window->findChild<QLabel*>("Label3")->text();
-}
+QString StatusText(QWidget* window) { return window->findChild<QLabel*>("StatusLine")->text(); }
 
 std::vector<SavePath> SavePaths() {
     const auto openTargetModel = [](QTemporaryDir& folder, ScriptedFileDialog& dialog, const QString& existing,
@@ -337,7 +334,7 @@ TEST_F(DamagedFileTest, ShortTargetModelsAreReportedAndKeepTheRecord) {
         const QByteArray before = Hash(path);
         dialog.Answer(path);
         window.ReadCommand();
-        EXPECT_TRUE(window.findChild<QLabel*>("Label3")->text().contains(QStringLiteral("%1 bytes long").arg(i)));
+        EXPECT_TRUE(StatusText(&window).contains(QStringLiteral("%1 bytes long").arg(i)));
         EXPECT_EQ(window.RecordRowCells()[0], "34");
         EXPECT_EQ(Hash(path), before);
     }

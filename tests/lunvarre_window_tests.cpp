@@ -1,3 +1,5 @@
+#include "byte_edit.h"
+#include "byte_text.h"
 #include "pnameform.h"
 #include "str_format.h"
 #include "support/scripted_file_dialog.h"
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,7 +43,7 @@ protected:
         return FindControl<T>(window_.get(), name);
     }
     QString Text(const QString& name) const { return LabelText(window_.get(), name); }
-    QPlainTextEdit* EditBox() const { return Find<QPlainTextEdit>("Text1"); }
+    string_editor::ByteEdit* EditBox() const { return Find<string_editor::ByteEdit>("Text1"); }
     void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
 
     void Read(const QString& name, const std::string& bytes) {
@@ -102,6 +105,64 @@ TEST_F(LunvarreWindowTest, ReturnInsertsOneLineFeedAndForeignCharactersAreRefuse
     EXPECT_EQ(window_->Strings()[0], "He\n\xE9llo");
     EXPECT_TRUE(Text("StatusLine").startsWith("Not inserted")) << Text("StatusLine").toStdString();
     EXPECT_EQ(EditBox()->document()->blockCount(), 1);
+}
+
+// Whatever brings a character with no 8-bit code into the box (a key under any
+// modifiers, a cursor edit the box never sees as an event, its own undo and
+// redo), the document never holds it and "Edit" stores the row's own bytes.
+TEST_F(LunvarreWindowTest, BoxNeverHoldsACharacterWithNoEightBitCode) {
+    Read("names.str", StrImage({"Hello", "other"}));
+    ClickRow(0);
+    const auto documentIsBytes = [this] { return string_editor::FromGlyphs(EditBox()->document()->toRawText()).has_value(); };
+    for (int bits = 0; bits < 16; ++bits) {
+        Qt::KeyboardModifiers modifiers;
+        if (bits & 1) modifiers |= Qt::ShiftModifier;
+        if (bits & 2) modifiers |= Qt::ControlModifier;
+        if (bits & 4) modifiers |= Qt::AltModifier;
+        if (bits & 8) modifiers |= Qt::MetaModifier;
+        for (const QString& text : {QStringLiteral("\u0141"), QStringLiteral("a\u20AD"), QString(QChar(0x2028))}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_L, modifiers, text);
+            QApplication::sendEvent(EditBox(), &press);
+            EXPECT_TRUE(documentIsBytes()) << bits;
+        }
+    }
+    QTextCursor(EditBox()->document()).insertText(QStringLiteral("\u0141"));
+    EXPECT_TRUE(documentIsBytes());
+    for (int i = 0; i < 40; ++i) {
+        EditBox()->undo();
+        EXPECT_TRUE(documentIsBytes());
+    }
+    for (int i = 0; i < 40; ++i) {
+        EditBox()->redo();
+        EXPECT_TRUE(documentIsBytes());
+    }
+    EditBox()->SetBytes("Hello");
+    Click("Command3");
+    EXPECT_EQ(window_->Strings(), (StringList{"Hello", "other"}));
+    EXPECT_TRUE(Text("StatusLine").startsWith("Not inserted")) << Text("StatusLine").toStdString();
+}
+
+TEST_F(LunvarreWindowTest, KeyboardMoveLoadsTheNewCurrentRow) {
+    const StringList strings = {"zero", "one", "two", "three"};
+    Read("names.str", StrImage(strings));
+    struct Move {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    };
+    const Move moves[] = {{Qt::Key_Down, {}, 1},     {Qt::Key_End, Qt::ControlModifier, 3},  {Qt::Key_Up, {}, 2},
+                          {Qt::Key_Home, Qt::ControlModifier, 0}, {Qt::Key_PageDown, {}, 3}, {Qt::Key_PageUp, {}, 0}};
+    ClickRow(0);
+    PlaceCursor(2);
+    for (const Move& move : moves) {
+        QTest::keyClick(Find<QTableView>("Grid"), move.key, move.modifiers);
+        EXPECT_EQ(Find<QTableView>("Grid")->currentIndex().row(), move.row);
+        EXPECT_EQ(EditBox()->document()->toRawText().toStdString(), strings[static_cast<std::size_t>(move.row)]);
+        Click("Command3");
+        EXPECT_EQ(window_->Strings(), strings);
+        EXPECT_EQ(Text("Label3"), "ze");  // the split recorded in row 0 stays
+        EXPECT_EQ(Text("Label4"), "2:  72");
+    }
 }
 
 TEST_F(LunvarreWindowTest, CursorPositionShowsTheCodeAndRecordsTheSplit) {
@@ -170,6 +231,12 @@ TEST_F(LunvarreWindowTest, ReadChoosesTheFormByExtension) {
     EXPECT_EQ(QDir(request.initDir), QDir::current());
 }
 
+TEST_F(LunvarreWindowTest, NamesAreNeverMarkup) {
+    Read("<i>names &amp; more.str", StrImage({"<b>x"}));
+    EXPECT_EQ(Text("Label1"), Path("<i>names &amp; more.str"));
+    ExpectLabelsShowPlainText(window_.get());
+}
+
 TEST_F(LunvarreWindowTest, CancelledReadClearsEditAndCountOnly) {
     Read("names.str", StrImage({"x", "y"}));
     ClickRow(1);
@@ -187,6 +254,7 @@ TEST_F(LunvarreWindowTest, DamagedFileKeepsTheList) {
     EXPECT_TRUE(Text("StatusLine").contains("bad.str")) << Text("StatusLine").toStdString();
     EXPECT_EQ(window_->Strings(), (StringList{"x", "y"}));
     EXPECT_EQ(Text("Label1"), Path("names.str"));
+    EXPECT_EQ(Text("Label2"), "2");
 }
 
 TEST_F(LunvarreWindowTest, SavesOfferTheRightNamesAndWriteTheirForms) {

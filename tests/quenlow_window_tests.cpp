@@ -155,6 +155,15 @@ TEST_F(QuenlowWindowTest, DamagedFileIsReportedAndClearsThePreviousModel) {
     EXPECT_EQ(Text("StatusLine"), "");
 }
 
+TEST_F(QuenlowWindowTest, ClickOnTheSelectedNameReadsTheFileAgain) {
+    Select("SHIP.3DZ");
+    WriteBytes(folder_.filePath("SHIP.3DZ"), samples::Build3dz(1, {{1, 2, 3}, {4, 5, 6}}, {"\x07"}));
+    auto* files = Find<QListWidget>("File1");
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->currentItem()).center());
+    EXPECT_EQ(Text("Label2(1)"), "2");
+    ExpectLabelsShowPlainText(window_.get());
+}
+
 TEST_F(QuenlowWindowTest, ChangingFolderRefreshesOnlyTheFileList) {
     Select("tank.3dz");
     ASSERT_TRUE(QDir(folder_.path()).mkdir("empty"));

@@ -13,3 +13,10 @@ T* FindControl(const QWidget* window, const QString& name) {
 }
 
 inline QString LabelText(const QWidget* window, const QString& name) { return FindControl<QLabel>(window, name)->text(); }
+
+// Data shown in a label is never read as markup.
+inline void ExpectLabelsShowPlainText(const QWidget* window) {
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    }
+}
