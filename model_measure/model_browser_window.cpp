@@ -1,6 +1,7 @@
 #include "model_browser_window.h"
 
 #include "clickable_label.h"
+#include "editor_conventions.h"
 #include "file_list.h"
 #include "folder_list.h"
 #include "leading_number.h"
@@ -8,6 +9,9 @@
 #include "twips_layout.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -70,7 +74,28 @@ ModelBrowserWindow::ModelBrowserWindow(QWidget* parent) : QMainWindow(parent) {
     statusBar()->addWidget(statusLine_, 1);
     statusBar()->setSizeGripEnabled(false);
     window_controls::ShowLabelsAsPlainText(this);
+    window_controls::AddCloseShortcut(this);
+    setAcceptDrops(true);
     ShowFolder(dir1_->Folder());
+}
+
+void ModelBrowserWindow::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+
+// A dropped folder is shown; a dropped file's folder is shown and the file
+// selected, which reads it.
+void ModelBrowserWindow::dropEvent(QDropEvent* event) {
+    const window_controls::DroppedPath dropped = window_controls::OneLocalPath(event->mimeData());
+    event->acceptProposedAction();
+    if (!dropped.path) return ReportError(dropped.refusal);
+    const QFileInfo info(*dropped.path);
+    if (info.isDir()) return ShowFolder(info.absoluteFilePath());
+    if (!info.exists()) return ReportError(QStringLiteral("Not read: %1 does not exist.").arg(*dropped.path));
+    ShowFolder(info.absolutePath());
+    const QList<QListWidgetItem*> listed = file1_->findItems(info.fileName(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (listed.isEmpty()) {
+        return ReportError(QStringLiteral("Not read: %1 is not a 3DZ model (*.3dz); its folder is shown.").arg(info.fileName()));
+    }
+    file1_->setCurrentItem(listed.front());
 }
 
 void ModelBrowserWindow::BuildFileSide() {

@@ -38,6 +38,10 @@ public:
     void ShowAll();
     void SelectNode();
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void BuildFileSide();
     void BuildModelSide();

@@ -1,6 +1,7 @@
 #include "byte_edit.h"
 
 #include "byte_text.h"
+#include "editor_conventions.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -20,6 +21,13 @@ ByteEdit::ByteEdit(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void ByteEdit::SetBytes(const std::string& bytes) { setPlainText(ToGlyphs(bytes)); }
+
+void ByteEdit::ReplaceBytes(const std::string& bytes) {
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(ToGlyphs(bytes));
+    moveCursor(QTextCursor::Start);  // where a newly set text puts it
+}
 
 std::optional<std::string> ByteEdit::Bytes() const {
     // toPlainText() would turn CR and the no-break space into other characters.
@@ -63,7 +71,23 @@ bool ByteEdit::InsertAsBytes(const QString& text) {
     return true;
 }
 
+// The box's own typing history answers the undo keys while it has the focus,
+// the same keys on every platform.
+bool ByteEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        if (window_controls::UndoKeys().contains(pressed) || window_controls::RedoKeys().contains(pressed)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
 void ByteEdit::keyPressEvent(QKeyEvent* event) {
+    const QKeySequence pressed(event->keyCombination());
+    if (window_controls::UndoKeys().contains(pressed)) return undo();
+    if (window_controls::RedoKeys().contains(pressed)) return redo();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         InsertAsBytes(QStringLiteral("\n"));
         event->accept();

@@ -17,7 +17,10 @@ class ByteEdit : public QPlainTextEdit {
 public:
     explicit ByteEdit(QWidget* parent = nullptr);
 
+    // A new text, with a fresh typing history (a row loaded, the box cleared).
     void SetBytes(const std::string& bytes);
+    // A new text as one step of the typing history (an insert), so Ctrl+Z takes it back.
+    void ReplaceBytes(const std::string& bytes);
     // The bytes the glyphs stand for; none if the document holds a character
     // with no 8-bit code (which the guard above never lets it keep).
     [[nodiscard]] std::optional<std::string> Bytes() const;
@@ -28,6 +31,7 @@ signals:
     void refused(const QString& text);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

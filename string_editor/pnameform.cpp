@@ -2,12 +2,16 @@
 
 #include "byte_edit.h"
 #include "byte_text.h"
+#include "edit_command.h"
+#include "editor_conventions.h"
 #include "file_dialog.h"
 #include "leading_number.h"
 #include "plain_labels.h"
 #include "twips_layout.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -147,6 +151,29 @@ void Pnameform::BuildWindow() {
     statusBar()->addWidget(statusLine_, 1);
     statusBar()->setSizeGripEnabled(false);
     window_controls::ShowLabelsAsPlainText(this);
+    AddEditorConventions();
+}
+
+void Pnameform::AddEditorConventions() {
+    QWidget* central = centralWidget();
+    const std::pair<const char*, QKeySequence> shortcuts[] = {{"Command1", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                                                              {"Command2", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                                              {"Command4", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                                                              {"Command3", QKeySequence(Qt::CTRL | Qt::Key_E)}};
+    for (const auto& [name, keys] : shortcuts) window_controls::GiveShortcut(central->findChild<QPushButton*>(name), keys);
+    window_controls::AddUndoShortcuts(this, &undoStack_);  // the edit box keeps them for its own typing
+    window_controls::AddCloseShortcut(this);
+    window_controls::LeaveUndoKeysToWindow(text2_);
+    setAcceptDrops(true);
+}
+
+void Pnameform::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+
+void Pnameform::dropEvent(QDropEvent* event) {
+    const window_controls::DroppedPath dropped = window_controls::OneLocalPath(event->mimeData());
+    event->acceptProposedAction();
+    if (!dropped.path) return SetStatus(dropped.refusal);
+    Load(dropped.path);
 }
 
 void Pnameform::SetStatus(const QString& text) { statusLine_->setText(text); }
@@ -170,8 +197,22 @@ void Pnameform::EditCommand() {
         return;
     }
     const QModelIndex current = grid_->currentIndex();
-    list_.SetString(current.isValid() ? current.row() : 0, std::move(*bytes));
-    UpdateModified();
+    const int row = current.isValid() ? current.row() : 0;
+    const std::string& before = list_.Strings()[static_cast<std::size_t>(row)];
+    if (*bytes == before) return;
+    // One step of the history; undo and redo make the row current and load it
+    // as a click would.
+    undoStack_.push(new window_controls::EditCommand<std::string>(before, std::move(*bytes),
+                                                                  [this, row](const std::string& text, bool alreadyShown) {
+                                                                      list_.SetString(row, text);
+                                                                      if (!alreadyShown) ShowRow(row);
+                                                                      UpdateModified();
+                                                                  }));
+}
+
+void Pnameform::ShowRow(int row) {
+    grid_->setCurrentIndex(list_.index(row, 0));
+    SelectRow(row);
 }
 
 void Pnameform::TextFind() {
@@ -191,7 +232,7 @@ void Pnameform::TextFind() {
 
 // Splices at the recorded split, not at the cursor: both halves come from the
 // last TextFind.
-void Pnameform::InsertCode(std::uint8_t code) { text1_->SetBytes(before_ + static_cast<char>(code) + after_); }
+void Pnameform::InsertCode(std::uint8_t code) { text1_->ReplaceBytes(before_ + static_cast<char>(code) + after_); }
 
 void Pnameform::InsertChr() {
     const QString typed = text2_->text();
@@ -226,15 +267,23 @@ bool Pnameform::ReadList(const QString& path, StringList& strings) {
     return true;
 }
 
-void Pnameform::LoadPnames() {
+void Pnameform::LoadPnames() { Load(std::nullopt); }
+
+// A dropped file stands for the one the open dialog would have given.
+void Pnameform::Load(const std::optional<QString>& dropped) {
     if (!MayDiscardChanges()) return;
     text1_->SetBytes({});
     SetAutoText(label2_, QString());
 
     dialog_->InitDir = QDir::currentPath();
     dialog_->Filter = ReadFilter;
-    dialog_->FileName.clear();
-    if (dialog_->ShowOpen() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
+    if (dropped) {
+        dialog_->FileName = *dropped;
+    } else {
+        dialog_->FileName.clear();
+        if (dialog_->ShowOpen() == window_controls::DialogOutcome::Cancelled) return;
+    }
+    if (dialog_->FileName.isEmpty()) return;
     const QString path = dialog_->FileName;
 
     StringList strings;
@@ -252,6 +301,7 @@ void Pnameform::LoadPnames() {
         list_.SetStrings(std::move(strings));
         if (list_.rowCount() > 0) grid_->setCurrentIndex(list_.index(0, 0));
     }
+    undoStack_.clear();  // a read starts a fresh history
     UpdateModified();
 }
 

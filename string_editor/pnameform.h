@@ -6,7 +6,9 @@
 #include "string_list_model.h"
 
 #include <QMainWindow>
+#include <QUndoStack>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -41,9 +43,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildWindow();
+    void AddEditorConventions();
+    void Load(const std::optional<QString>& dropped);
+    void ShowRow(int row);
     bool ReadList(const QString& path, StringList& strings);
     bool WriteWhole(const QString& path, const std::string& bytes);
     void SetStatus(const QString& text);
@@ -54,6 +61,7 @@ private:
     window_controls::FileDialog* dialog_;
     StringListModel list_;
     StringList savedList_;
+    QUndoStack undoStack_;
     std::string before_;  // the recorded split
     std::string after_;
     bool fillingList_ = false;

@@ -1,6 +1,8 @@
 #include "target_model_window.h"
 
 #include "clickable_label.h"
+#include "edit_command.h"
+#include "editor_conventions.h"
 #include "file_dialog.h"
 #include "leading_number.h"
 #include "plain_labels.h"
@@ -9,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -156,6 +160,25 @@ void TargetModelWindow::BuildWindow() {
     statusBar()->addWidget(statusLine_, 1);
     statusBar()->setSizeGripEnabled(false);
     window_controls::ShowLabelsAsPlainText(this);
+    AddEditorConventions();
+}
+
+void TargetModelWindow::AddEditorConventions() {
+    window_controls::GiveShortcut(command1_, QKeySequence(Qt::CTRL | Qt::Key_O));
+    window_controls::GiveShortcut(command5_, QKeySequence(Qt::CTRL | Qt::Key_S));
+    window_controls::AddUndoShortcuts(this, &undoStack_);
+    window_controls::AddCloseShortcut(this);
+    for (QLineEdit* box : findChildren<QLineEdit*>()) window_controls::LeaveUndoKeysToWindow(box);
+    setAcceptDrops(true);
+}
+
+void TargetModelWindow::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+
+void TargetModelWindow::dropEvent(QDropEvent* event) {
+    const window_controls::DroppedPath dropped = window_controls::OneLocalPath(event->mimeData());
+    event->acceptProposedAction();
+    if (!dropped.path) return statusLine_->setText(dropped.refusal);
+    Read(dropped.path);
 }
 
 void TargetModelWindow::BuildTopStrip() {
@@ -314,23 +337,31 @@ bool TargetModelWindow::MayDiscardEdits() {
     return !isWindowModified() || dialog_->ConfirmDiscard(QStringLiteral("The record has unsaved changes. Discard them?"));
 }
 
-void TargetModelWindow::ReadCommand() {
+void TargetModelWindow::ReadCommand() { Read(std::nullopt); }
+
+void TargetModelWindow::Read(const std::optional<QString>& dropped) {
     if (!MayDiscardEdits()) return;
     statusLine_->clear();
     // A read that does not happen leaves the name Save proposes as it was: the
     // file whose record is on screen, never the one that failed.
     const QString proposedBefore = dialog_->FileName;
-    if (!ReadRecordFromDialog()) dialog_->FileName = proposedBefore;
+    if (!ReadRecord(dropped)) dialog_->FileName = proposedBefore;
 }
 
-bool TargetModelWindow::ReadRecordFromDialog() {
+// A dropped file stands for the one the open dialog would have given.
+bool TargetModelWindow::ReadRecord(const std::optional<QString>& dropped) {
     if (!namesRead_) namesRead_ = LoadTypeList();
 
     dialog_->Title = RecordTitle;
     dialog_->InitDir = startFolder_;
     dialog_->Filter = RecordFilter;
-    dialog_->FileName.clear();
-    if (dialog_->ShowOpen() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return false;
+    if (dropped) {
+        dialog_->FileName = *dropped;
+    } else {
+        dialog_->FileName.clear();
+        if (dialog_->ShowOpen() == window_controls::DialogOutcome::Cancelled) return false;
+    }
+    if (dialog_->FileName.isEmpty()) return false;
     const QString path = dialog_->FileName;
 
     SetStatus(QStringLiteral("Finding the table..."));
@@ -344,6 +375,7 @@ bool TargetModelWindow::ReadRecordFromDialog() {
     row_ = row;
     savedRow_ = row;
     recordRead_ = true;
+    undoStack_.clear();  // a read starts a fresh history
     SetStatus(QStringLiteral("Ready"));
     DisplayRecord();
     SelectTypeFromFileNumber();
@@ -459,11 +491,19 @@ void TargetModelWindow::ComposeGroup(int group) {
     if (doChange_) WriteBack();
 }
 
+// A write-back that changes the row is one step of the history. Undo and redo
+// show the row they put back; the first redo finds the panel showing it already.
 void TargetModelWindow::WriteBack() {
+    RecordRow written = row_;
     for (const RecordField& field : RecordFields()) {
-        WriteBackField(row_, field, FieldBox(field)->text().toStdString());
+        WriteBackField(written, field, FieldBox(field)->text().toStdString());
     }
-    UpdateModified();
+    if (written == row_) return;
+    undoStack_.push(new window_controls::EditCommand<RecordRow>(row_, written, [this](const RecordRow& row, bool alreadyShown) {
+        row_ = row;
+        if (!alreadyShown) DisplayRecord();
+        UpdateModified();
+    }));
 }
 
 void TargetModelWindow::ShowUnits(int index) {

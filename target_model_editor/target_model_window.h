@@ -6,8 +6,10 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QUndoStack>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     static constexpr int GroupCount = 4;
@@ -49,8 +53,10 @@ private:
     void BuildEditPanel();
     void BuildBitGroups(QGroupBox* frame);
     void BuildHiddenStores();
+    void AddEditorConventions();
 
-    bool ReadRecordFromDialog();
+    void Read(const std::optional<QString>& dropped);
+    bool ReadRecord(const std::optional<QString>& dropped);
     bool LoadTypeList();
     bool ReadRecordFile(const QString& path, target_model::RecordRow& row);
     void SelectTypeFromFileNumber();
@@ -79,6 +85,7 @@ private:
     std::vector<std::string> names_;
     target_model::RecordRow row_;
     target_model::RecordRow savedRow_;
+    QUndoStack undoStack_;
 
     QPushButton* command1_ = nullptr;
     QPushButton* command5_ = nullptr;

@@ -1,5 +1,6 @@
 #include "support/scripted_file_dialog.h"
 #include "support/test_files.h"
+#include "support/user_input.h"
 #include "support/widget_lookup.h"
 #include "target_model_window.h"
 
@@ -233,6 +234,88 @@ TEST_F(GrelmontWindowTest, NamesAndPathsAreNeverMarkup) {
     Read("<i>TMod000.dat", TargetModelBytes());
     EXPECT_EQ(Text("Label1"), "<b>Tank & co");
     ExpectLabelsShowPlainText(window_.get());
+}
+
+TEST_F(GrelmontWindowTest, UndoAndRedoStepThroughWriteBacks) {
+    Read("TMod000.dat", TargetModelBytes());
+    const target_model::RecordRow read = window_->RecordRowCells();
+    const QString typeNumRead = Text("Text2(0)");
+    ActivateForShortcuts(window_.get());
+    TypeAndEnter("Text2(14)", "9");
+    QTest::mouseClick(Find<QCheckBox>("Check4(0)"), Qt::LeftButton);  // also checks Armed: still one step
+    const target_model::RecordRow twoSteps = window_->RecordRowCells();
+    TypeAndEnter("Text2(0)", "300");
+    QLineEdit* field = Find<QLineEdit>("Text2(0)");
+    const target_model::RecordRow edited = window_->RecordRowCells();
+
+    PressKeys(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text("Text2(0)"), typeNumRead);  // the panel shows the row put back
+    for (int i = 0; i < 3; ++i) PressKeys(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window_->RecordRowCells(), read);
+    EXPECT_FALSE(Checked("Check4(0)"));
+    EXPECT_FALSE(window_->isWindowModified());
+
+    PressKeys(field, Qt::Key_Y, Qt::ControlModifier);
+    PressKeys(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    PressKeys(field, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(window_->RecordRowCells(), edited);
+    EXPECT_TRUE(window_->isWindowModified());
+
+    PressKeys(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window_->RecordRowCells(), twoSteps);
+    Save("TMod000.dat");  // writes the undone record
+    const auto head = std::get<target_model::FileHead>(target_model::BuildFileHead(twoSteps));
+    const std::string saved = ReadBytes(Path("TMod000.dat"));
+    EXPECT_EQ(saved, std::string(head.begin(), head.end()));
+    EXPECT_EQ(saved[4 + 20], 9);
+
+    Read("TMod000.dat", saved);  // a fresh history
+    PressKeys(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Cell(20), "9");
+}
+
+TEST_F(GrelmontWindowTest, ShortcutsReadSaveAndClose) {
+    Read("TMod000.dat", TargetModelBytes());
+    ActivateForShortcuts(window_.get());
+    EXPECT_TRUE(Find<QPushButton>("Command1")->toolTip().contains("Ctrl+O"));
+    EXPECT_TRUE(Find<QPushButton>("Command5")->toolTip().contains("Ctrl+S"));
+    WriteBytes(Path("TMod002.dat"), TargetModelBytes());
+    dialog_.Answer(Path("TMod002.dat"));
+    PressKeys(Find<QLineEdit>("Text2(3)"), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(Text("Label2"), Path("TMod002.dat"));
+    TypeAndEnter("Text2(14)", "4");
+    dialog_.Answer(Path("TMod002.dat"));
+    PressKeys(Find<QLineEdit>("Text2(3)"), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadBytes(Path("TMod002.dat"))[4 + 20], 4);
+    TypeAndEnter("Text2(14)", "5");
+    PressKeys(Find<QLineEdit>("Text2(3)"), Qt::Key_Q, Qt::ControlModifier);  // asks, and is told to keep the edit
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(dialog_.Questions().size(), 1u);
+    dialog_.AnswerDiscard(true);
+    PressKeys(Find<QLineEdit>("Text2(3)"), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(GrelmontWindowTest, DroppedFileIsReadAsIfChosen) {
+    WriteBytes(Path("TMod001.dat"), TargetModelBytes());
+    dialog_.Answer(Path("Tartypes.txt"));  // asked first, while the type list is unread
+    DropUrls(window_.get(), {QUrl::fromLocalFile(Path("TMod001.dat"))});
+    EXPECT_EQ(Text("Label2"), Path("TMod001.dat"));
+    EXPECT_EQ(Text("Label1"), "Ship");
+    EXPECT_EQ(dialog_.FileName, Path("TMod001.dat"));  // Save proposes it
+
+    TypeAndEnter("Text2(14)", "4");
+    DropUrls(window_.get(), {QUrl::fromLocalFile(Path("TMod001.dat"))});  // the question, answered "keep"
+    EXPECT_EQ(dialog_.Questions().size(), 1u);
+    EXPECT_EQ(Cell(20), "4");
+    const QList<QUrl> refused[] = {{QUrl::fromLocalFile(Path("a.dat")), QUrl::fromLocalFile(Path("b.dat"))},
+                                   {QUrl("https://example.org/TMod001.dat")}, {}};
+    for (const QList<QUrl>& urls : refused) {
+        DropUrls(window_.get(), urls);
+        EXPECT_TRUE(Text("StatusLine").startsWith("Not read")) << Text("StatusLine").toStdString();
+        EXPECT_EQ(Cell(20), "4");
+    }
+    EXPECT_TRUE(dialog_.ScriptUsedUp());
 }
 
 TEST_F(GrelmontWindowTest, EnterWritesBackEveryField) {

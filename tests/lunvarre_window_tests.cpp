@@ -4,6 +4,7 @@
 #include "str_format.h"
 #include "support/scripted_file_dialog.h"
 #include "support/test_files.h"
+#include "support/user_input.h"
 #include "support/widget_lookup.h"
 
 #include <QApplication>
@@ -163,6 +164,72 @@ TEST_F(LunvarreWindowTest, KeyboardMoveLoadsTheNewCurrentRow) {
         EXPECT_EQ(Text("Label3"), "ze");  // the split recorded in row 0 stays
         EXPECT_EQ(Text("Label4"), "2:  72");
     }
+}
+
+TEST_F(LunvarreWindowTest, UndoAndRedoStepThroughEditsOutsideTheBox) {
+    const StringList read = {"zero", "one", "two"};
+    Read("names.str", StrImage(read));
+    ActivateForShortcuts(window_.get());
+    for (int row : {0, 2}) {
+        ClickRow(row);
+        EditBox()->SetBytes("new " + std::to_string(row));
+        Click("Command3");
+    }
+    const StringList edited = window_->Strings();
+    ClickRow(1);
+    auto* grid = Find<QTableView>("Grid");
+    PressKeys(grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(grid->currentIndex().row(), 2);  // the row put back is current and loaded
+    EXPECT_EQ(EditBox()->document()->toRawText(), "two");
+    PressKeys(grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window_->Strings(), read);
+    EXPECT_FALSE(window_->isWindowModified());
+    PressKeys(grid, Qt::Key_Y, Qt::ControlModifier);
+    PressKeys(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window_->Strings(), edited);
+    EXPECT_TRUE(window_->isWindowModified());
+
+    QTest::keyClicks(EditBox(), "xy");  // in the box the keys undo its typing, not the list
+    PressKeys(EditBox(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window_->Strings(), edited);
+    EXPECT_FALSE(EditBox()->document()->toRawText().contains("xy"));
+    PressKeys(grid, Qt::Key_Z, Qt::ControlModifier);
+    dialog_.Answer(Path("undone.str"));
+    Click("Command2");
+    EXPECT_EQ(ReadBytes(Path("undone.str")), StrImage({"new 0", "one", "two"}));
+}
+
+TEST_F(LunvarreWindowTest, ShortcutsReachTheButtons) {
+    Read("names.str", StrImage({"a"}));
+    ActivateForShortcuts(window_.get());
+    ClickRow(0);
+    EditBox()->SetBytes("b");
+    PressKeys(EditBox(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(window_->Strings(), (StringList{"b"}));
+    dialog_.Answer(Path("out.str"));
+    PressKeys(EditBox(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadBytes(Path("out.str")), StrImage({"b"}));
+    dialog_.Answer(Path("out.txt"));
+    PressKeys(EditBox(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ReadBytes(Path("out.txt")), "b\r\n");
+    dialog_.Answer(Path("out.txt"));
+    PressKeys(Find<QTableView>("Grid"), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(Text("Label1"), Path("out.txt"));
+    for (const char* button : {"Command1", "Command2", "Command3", "Command4"}) {
+        EXPECT_TRUE(Find<QPushButton>(button)->toolTip().contains("Ctrl+")) << button;
+    }
+    PressKeys(Find<QTableView>("Grid"), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(LunvarreWindowTest, DroppedFileIsReadAsIfChosen) {
+    WriteBytes(Path("names.STR"), StrImage({"x", "y"}));
+    DropUrls(window_.get(), {QUrl::fromLocalFile(Path("names.STR"))});
+    EXPECT_EQ(window_->Strings(), (StringList{"x", "y"}));
+    EXPECT_EQ(Text("Label1"), Path("names.STR"));
+    DropUrls(window_.get(), {QUrl::fromLocalFile(Path("a.str")), QUrl::fromLocalFile(Path("b.str"))});
+    EXPECT_TRUE(Text("StatusLine").startsWith("Not read")) << Text("StatusLine").toStdString();
+    EXPECT_EQ(Text("Label2"), "2");
 }
 
 TEST_F(LunvarreWindowTest, CursorPositionShowsTheCodeAndRecordsTheSplit) {

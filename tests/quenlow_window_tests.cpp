@@ -1,6 +1,7 @@
 #include "model_browser_window.h"
 #include "model_files.h"
 #include "support/test_files.h"
+#include "support/user_input.h"
 #include "support/widget_lookup.h"
 
 #include <QDir>
@@ -162,6 +163,22 @@ TEST_F(QuenlowWindowTest, ClickOnTheSelectedNameReadsTheFileAgain) {
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->currentItem()).center());
     EXPECT_EQ(Text("Label2(1)"), "2");
     ExpectLabelsShowPlainText(window_.get());
+}
+
+TEST_F(QuenlowWindowTest, DropShowsTheFolderAndReadsTheFile) {
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("sub"));
+    WriteBytes(folder_.filePath("sub/plane.3dz"), samples::Build3dz(1, {{1, 2, 3}, {4, 5, 6}}, {"\x07"}));
+    DropUrls(window_.get(), {QUrl::fromLocalFile(folder_.filePath("sub/plane.3dz"))});
+    EXPECT_EQ(Find<QListWidget>("File1")->currentItem()->text(), "plane.3dz");
+    EXPECT_EQ(Text("Label2(1)"), "2");
+    DropUrls(window_.get(), {QUrl::fromLocalFile(folder_.path())});
+    EXPECT_EQ(Find<QListWidget>("File1")->count(), 3);
+    DropUrls(window_.get(), {QUrl::fromLocalFile(folder_.filePath("notes.txt"))});
+    EXPECT_TRUE(Text("StatusLine").startsWith("Not read")) << Text("StatusLine").toStdString();
+    EXPECT_EQ(Text("Label2(1)"), "2");
+    ActivateForShortcuts(window_.get());
+    PressKeys(Find<QListWidget>("File1"), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window_->isVisible());
 }
 
 TEST_F(QuenlowWindowTest, ChangingFolderRefreshesOnlyTheFileList) {

@@ -1,0 +1,35 @@
+#pragma once
+// One edit as a step of an undo history: the value before and after it, and how
+// the window puts either in place. The first redo happens as the step is pushed,
+// when the window already shows the new value, so it is told apart.
+
+#include <QUndoCommand>
+
+#include <functional>
+#include <utility>
+
+namespace window_controls {
+
+template <typename Value>
+class EditCommand : public QUndoCommand {
+public:
+    // apply(value, alreadyShown) puts a value in place.
+    using Apply = std::function<void(const Value& value, bool alreadyShown)>;
+
+    EditCommand(Value before, Value after, Apply apply)
+        : before_(std::move(before)), after_(std::move(after)), apply_(std::move(apply)) {}
+
+    void undo() override { apply_(before_, false); }
+    void redo() override {
+        apply_(after_, firstRedo_);
+        firstRedo_ = false;
+    }
+
+private:
+    Value before_;
+    Value after_;
+    Apply apply_;
+    bool firstRedo_ = true;
+};
+
+}  // namespace window_controls
