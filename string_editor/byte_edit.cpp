@@ -22,6 +22,14 @@ ByteEdit::ByteEdit(QWidget* parent) : QPlainTextEdit(parent) {
 
 void ByteEdit::SetBytes(const std::string& bytes) { setPlainText(ToGlyphs(bytes)); }
 
+void ByteEdit::SelectBytes(std::size_t start, std::size_t length) {
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(static_cast<int>(start));
+    cursor.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    releasesIgnored_ = true;
+}
+
 void ByteEdit::ReplaceBytes(const std::string& bytes) {
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
@@ -85,6 +93,9 @@ bool ByteEdit::event(QEvent* event) {
 }
 
 void ByteEdit::keyPressEvent(QKeyEvent* event) {
+    const bool modifierAlone = event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control ||
+                               event->key() == Qt::Key_Alt || event->key() == Qt::Key_Meta || event->key() == Qt::Key_AltGr;
+    if (!modifierAlone) releasesIgnored_ = false;
     const QKeySequence pressed(event->keyCombination());
     if (window_controls::UndoKeys().contains(pressed)) return undo();
     if (window_controls::RedoKeys().contains(pressed)) return redo();
@@ -111,12 +122,17 @@ void ByteEdit::keyPressEvent(QKeyEvent* event) {
 
 void ByteEdit::keyReleaseEvent(QKeyEvent* event) {
     QPlainTextEdit::keyReleaseEvent(event);
-    emit keyReleased();
+    if (!releasesIgnored_) emit keyReleased();
+}
+
+void ByteEdit::mousePressEvent(QMouseEvent* event) {
+    releasesIgnored_ = false;
+    QPlainTextEdit::mousePressEvent(event);
 }
 
 void ByteEdit::mouseReleaseEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseReleaseEvent(event);
-    emit mouseReleased();
+    if (!releasesIgnored_) emit mouseReleased();
 }
 
 void ByteEdit::inputMethodEvent(QInputMethodEvent* event) {

@@ -21,6 +21,10 @@ public:
     void SetBytes(const std::string& bytes);
     // A new text as one step of the typing history (an insert), so Ctrl+Z takes it back.
     void ReplaceBytes(const std::string& bytes);
+    // Selects `length` bytes from `start` without a key or mouse release of the
+    // user's: the releases that follow (of a shortcut that did it) are not
+    // reported until the next key or mouse press in the box.
+    void SelectBytes(std::size_t start, std::size_t length);
     // The bytes the glyphs stand for; none if the document holds a character
     // with no 8-bit code (which the guard above never lets it keep).
     [[nodiscard]] std::optional<std::string> Bytes() const;
@@ -34,6 +38,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -49,6 +54,7 @@ private:
 
     QString lastGoodText_;
     bool guarding_ = false;
+    bool releasesIgnored_ = false;
 };
 
 }  // namespace string_editor

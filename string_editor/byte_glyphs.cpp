@@ -39,6 +39,11 @@ char16_t GlyphOf(std::uint8_t code) {
     return static_cast<char16_t>(code);
 }
 
+bool IsStandIn(std::uint8_t code) {
+    if (code < 0x20 || code == 0x7F || code == 0xA0 || code == 0xAD) return true;
+    return code >= 0x80 && code < 0xA0 && HighControlGlyphs[code - 0x80] >= u'\u25A1' && HighControlGlyphs[code - 0x80] <= u'\u25A5';
+}
+
 std::optional<std::uint8_t> ByteOfChar(char16_t character) {
     const auto& table = GlyphBytes();
     const auto found = table.find(character);

@@ -5,8 +5,10 @@
 #include "edit_command.h"
 #include "editor_conventions.h"
 #include "file_dialog.h"
+#include "find_bar.h"
 #include "leading_number.h"
 #include "plain_labels.h"
+#include "stand_in_look.h"
 #include "twips_layout.h"
 
 #include <QCloseEvent>
@@ -24,6 +26,7 @@
 #include <QStatusBar>
 #include <QTableView>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -45,7 +48,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name) {
 
 // The split displays: bordered one-line fields.
 QLabel* MakeSplitDisplay(QWidget* parent, const char* name, int top) {
-    QLabel* label = MakeLabel(parent, name);
+    auto* label = new GlyphLabel(parent);
+    label->setObjectName(name);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setTextFormat(Qt::PlainText);
     PlaceTwips(label, 240, top, 9495, 465);
@@ -53,6 +57,22 @@ QLabel* MakeSplitDisplay(QWidget* parent, const char* name, int top) {
 }
 
 bool IsStringFileName(const QString& path) { return path.right(4).toUpper() == QStringLiteral(".STR"); }
+
+// The face of the edit box, the grid and the split displays: larger than the
+// buttons', so that the control pictures can be read.
+constexpr int StringTextPixels = 13;
+const QString ComicSans = QStringLiteral("Comic Sans MS");
+
+QFont StringTextFont() {
+    QFont font;
+    if (QFontDatabase::families().contains(ComicSans)) font.setFamily(ComicSans);
+    font.setPixelSize(StringTextPixels);
+    return font;
+}
+
+// The grid gives up the find bar's height while the bar is shown.
+constexpr int GridTwips[] = {150, 1830, 9705, 6705};
+constexpr int FindBarTwips = 480;
 
 }  // namespace
 
@@ -123,12 +143,15 @@ void Pnameform::BuildWindow() {
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    const int textHeight = QFontMetrics(StringTextFont()).height();
+    const int standInHeight = QFontMetrics(StandInFont(StringTextFont())).height();
+    grid_->verticalHeader()->setDefaultSectionSize(std::max(textHeight, standInHeight) + 4);
+    grid_->setItemDelegate(new GlyphDelegate(grid_));
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setWordWrap(false);
-    PlaceTwips(grid_, 150, 1830, 9705, 6705);
+    PlaceTwips(grid_, GridTwips[0], GridTwips[1], GridTwips[2], GridTwips[3]);
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) { SelectRow(index.row()); });
     // A keyboard move makes another row current: it is loaded as a click loads
     // it, so that "Edit" never stores one row's text into another.
@@ -139,12 +162,18 @@ void Pnameform::BuildWindow() {
     label3_ = MakeSplitDisplay(central, "Label3", 8640);
     label5_ = MakeSplitDisplay(central, "Label5", 9210);
 
-    // A larger face than the buttons', so that the control pictures can be read.
-    QString textStyle = QStringLiteral("font-size: 13px;");
-    if (QFontDatabase::families().contains(QStringLiteral("Comic Sans MS"))) {
-        textStyle += QStringLiteral(" font-family: \"Comic Sans MS\";");
-    }
+    QString textStyle = QStringLiteral("font-size: %1px;").arg(StringTextPixels);
+    if (StringTextFont().family() == ComicSans) textStyle += QStringLiteral(" font-family: \"%1\";").arg(ComicSans);
     for (QWidget* widget : std::initializer_list<QWidget*>{text1_, grid_, label3_, label5_}) widget->setStyleSheet(textStyle);
+    new StandInHighlighter(text1_->document(), StringTextFont());
+
+    findBar_ = new FindBar(central);
+    findBar_->hide();
+    connect(findBar_, &FindBar::findRequested, this, &Pnameform::Find);
+    connect(findBar_, &FindBar::closeRequested, this, &Pnameform::HideFindBar);
+    connect(findBar_, &FindBar::refused, this, [this](const QString& text) {
+        SetStatus(QStringLiteral("Not inserted: \"%1\" has a character with no 8-bit code.").arg(text));
+    });
 
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName("StatusLine");
@@ -164,7 +193,51 @@ void Pnameform::AddEditorConventions() {
     window_controls::AddUndoShortcuts(this, &undoStack_);  // the edit box keeps them for its own typing
     window_controls::AddCloseShortcut(this);
     window_controls::LeaveUndoKeysToWindow(text2_);
+    window_controls::LeaveUndoKeysToWindow(findBar_->findChild<QLineEdit*>("FindText"));
+    window_controls::AddShortcut(this, {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { ShowFindBar(); });
+    window_controls::AddShortcut(this, {QKeySequence(Qt::Key_F3)}, [this] { Find(FindDirection::Next); });
+    window_controls::AddShortcut(this, {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, [this] { Find(FindDirection::Previous); });
     setAcceptDrops(true);
+}
+
+void Pnameform::ShowFindBar() {
+    const int barHeight = common::TwipsToPixels(FindBarTwips);
+    grid_->resize(grid_->width(), common::TwipsToPixels(GridTwips[3]) - barHeight);
+    findBar_->setGeometry(grid_->x(), grid_->geometry().bottom() + 1, grid_->width(), barHeight);
+    findBar_->show();
+    findBar_->FocusText();
+}
+
+void Pnameform::HideFindBar() {
+    findBar_->hide();
+    grid_->resize(grid_->width(), common::TwipsToPixels(GridTwips[3]));
+    grid_->setFocus();
+}
+
+// The found row is loaded as a click loads it, with the match selected; the
+// list, the recorded split and the position display stay as they are.
+void Pnameform::Find(FindDirection direction) {
+    const std::optional<std::string> typed = findBar_->TypedBytes();
+    if (!typed || typed->empty()) {
+        ShowFindBar();
+        return SetStatus(QStringLiteral("Nothing to find: type the text in the find box."));
+    }
+    const std::variant<std::string, FindTextError> needle = ReadFindEscapes(*typed);
+    if (const auto* error = std::get_if<FindTextError>(&needle)) {
+        return SetStatus(QStringLiteral("Not searched: %1.").arg(QString::fromStdString(error->message)));
+    }
+    const std::string& bytes = std::get<std::string>(needle);
+    const QModelIndex current = grid_->currentIndex();
+    const std::optional<FoundRow> found =
+        FindRow(list_.Strings(), bytes, current.isValid() ? current.row() : -1, direction, findBar_->MatchCase());
+    if (!found) return SetStatus(QStringLiteral("Not found"));
+    ShowRow(found->row);
+    text1_->SelectBytes(found->position, bytes.size());
+    QString status = QStringLiteral("Row %1 of %2").arg(found->row + 1).arg(list_.rowCount());
+    if (found->wrapped) {
+        status += direction == FindDirection::Next ? QStringLiteral(" (wrapped past the end)") : QStringLiteral(" (wrapped past the start)");
+    }
+    SetStatus(status);
 }
 
 void Pnameform::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }

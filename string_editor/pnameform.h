@@ -3,6 +3,7 @@
 // at a time in the edit box with byte-exact inserts, and the file commands.
 
 #include "str_format.h"
+#include "string_find.h"
 #include "string_list_model.h"
 
 #include <QMainWindow>
@@ -22,6 +23,7 @@ class FileDialog;
 namespace string_editor {
 
 class ByteEdit;
+class FindBar;
 
 class Pnameform : public QMainWindow {
     Q_OBJECT
@@ -40,6 +42,8 @@ public:
     void EditCommand();
     void InsertCode(std::uint8_t code);
     void InsertChr();
+    void Find(FindDirection direction);
+    void ShowFindBar();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,6 +55,7 @@ private:
     void AddEditorConventions();
     void Load(const std::optional<QString>& dropped);
     void ShowRow(int row);
+    void HideFindBar();
     bool ReadList(const QString& path, StringList& strings);
     bool WriteWhole(const QString& path, const std::string& bytes);
     void SetStatus(const QString& text);
@@ -75,6 +80,7 @@ private:
     QLineEdit* text2_ = nullptr;
     ByteEdit* text1_ = nullptr;
     QTableView* grid_ = nullptr;
+    FindBar* findBar_ = nullptr;
 };
 
 }  // namespace string_editor

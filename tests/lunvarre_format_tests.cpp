@@ -1,8 +1,10 @@
 #include "byte_glyphs.h"
 #include "str_format.h"
+#include "string_find.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -153,6 +155,80 @@ TEST(ByteGlyphsTest, EveryCodeHasItsOwnVisibleGlyph) {
     EXPECT_EQ(GlyphOf(10), u'\u240A');
     EXPECT_EQ(ByteOfChar(u'\u0142'), std::nullopt);
     EXPECT_EQ(ByteOfChar(u'\u4E00'), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FindTest, CaseFoldsTheLatinOneLetterPairsOnly) {
+    for (int code = 0; code < 256; ++code) {
+        const bool capital = (code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7);
+        EXPECT_EQ(FoldCase(static_cast<std::uint8_t>(code)), capital ? code + 0x20 : code) << code;
+        const std::string text(1, static_cast<char>(code));
+        for (int other = 0; other < 256; ++other) {
+            const bool pair = FoldCase(static_cast<std::uint8_t>(code)) == FoldCase(static_cast<std::uint8_t>(other));
+            EXPECT_EQ(FindBytes(text, std::string(1, static_cast<char>(other)), false).has_value(), pair) << code << " " << other;
+            EXPECT_EQ(FindBytes(text, std::string(1, static_cast<char>(other)), true).has_value(), code == other);
+        }
+    }
+    EXPECT_FALSE(FindBytes("\xD7", "\xF7", false));  // × and ÷ are no letters
+}
+
+TEST(FindTest, EscapesStandForAnyByte) {
+    struct EscapeCase {
+        const char* typed;
+        std::optional<std::string> bytes;  // none: refused
+    };
+    const EscapeCase cases[] = {{"plain", "plain"},
+                                {"a\\nb\\tc\\rd", "a\nb\tc\rd"},
+                                {"\\0", std::string(1, '\0')},
+                                {"\\\\", "\\"},
+                                {"\\x41\\xff", "A\xFF"},
+                                {"end\\x0a", "end\n"},
+                                {"end\\", std::nullopt},
+                                {"end\\x", std::nullopt},
+                                {"end\\x4", std::nullopt},
+                                {"\\xG1", std::nullopt},
+                                {"\\q", std::nullopt}};
+    for (const EscapeCase& c : cases) {
+        const auto read = ReadFindEscapes(c.typed);
+        if (c.bytes) {
+            EXPECT_EQ(std::get<std::string>(read), *c.bytes) << c.typed;
+        } else {
+            EXPECT_TRUE(std::holds_alternative<FindTextError>(read)) << c.typed;
+        }
+    }
+}
+
+TEST(FindTest, RowsAfterTheCurrentOneComeFirstAndTheSearchGoesRound) {
+    const StringList strings = {"tank", "ship", "Tank gun", "flak"};
+    struct RowCase {
+        int current;
+        FindDirection direction;
+        int row;
+        bool wrapped;
+    };
+    const RowCase cases[] = {{0, FindDirection::Next, 2, false},    {2, FindDirection::Next, 0, true},
+                             {-1, FindDirection::Next, 0, false},   {0, FindDirection::Previous, 2, true},
+                             {3, FindDirection::Previous, 2, false}, {-1, FindDirection::Previous, 2, false}};
+    for (const RowCase& c : cases) {
+        const std::optional<FoundRow> found = FindRow(strings, "TANK", c.current, c.direction, false);
+        ASSERT_TRUE(found) << c.current;
+        EXPECT_EQ(found->row, c.row) << c.current;
+        EXPECT_EQ(found->wrapped, c.wrapped) << c.current;
+    }
+    EXPECT_EQ(FindRow(strings, "gun", 2, FindDirection::Next, true)->row, 2);  // the current row last
+    EXPECT_FALSE(FindRow(strings, "TANK", 0, FindDirection::Next, true));
+    EXPECT_EQ(FindRow(strings, "flak", 0, FindDirection::Next, true)->position, 0u);
+}
+
+TEST(FindTest, StandInsAreTheCodesWithoutALetterOfTheirOwn) {
+    const std::set<int> unassigned = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+    for (int code = 0; code < 256; ++code) {
+        const bool expected = code < 32 || code == 127 || unassigned.count(code) || code == 0xA0 || code == 0xAD;
+        EXPECT_EQ(IsStandIn(static_cast<std::uint8_t>(code)), expected) << code;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/widget_lookup.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -230,6 +232,55 @@ TEST_F(LunvarreWindowTest, DroppedFileIsReadAsIfChosen) {
     DropUrls(window_.get(), {QUrl::fromLocalFile(Path("a.str")), QUrl::fromLocalFile(Path("b.str"))});
     EXPECT_TRUE(Text("StatusLine").startsWith("Not read")) << Text("StatusLine").toStdString();
     EXPECT_EQ(Text("Label2"), "2");
+}
+
+TEST_F(LunvarreWindowTest, FindBarFindsRowsAndLoadsThemAsAClickDoes) {
+    const StringList strings = {"Tank", "ship\tone", "tank gun", "flak"};
+    Read("names.str", StrImage(strings));
+    ActivateForShortcuts(window_.get());
+    ClickRow(3);
+    PlaceCursor(1);
+    auto* grid = Find<QTableView>("Grid");
+    const int gridHeight = grid->height();
+    QWidget* bar = Find<QWidget>("FindBar");
+    EXPECT_FALSE(bar->isVisible());
+    PressKeys(grid, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(grid->height() + bar->height(), gridHeight);
+
+    auto* findText = Find<QLineEdit>("FindText");
+    QTest::keyClicks(findText, "TANK");
+    QKeyEvent foreign(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("\u0141"));
+    QApplication::sendEvent(findText, &foreign);
+    EXPECT_EQ(findText->text(), "TANK");
+    struct Step {
+        std::function<void()> press;
+        int row;  // -1: not found
+        const char* status;
+    };
+    const Step steps[] = {{[&] { QTest::keyClick(findText, Qt::Key_Return); }, 0, "Row 1 of 4 (wrapped past the end)"},
+                          {[&] { Click("FindNext"); }, 2, "Row 3 of 4"},
+                          {[&] { QTest::keyClick(findText, Qt::Key_Return, Qt::ShiftModifier); }, 0, "Row 1 of 4"},
+                          {[&] { PressKeys(EditBox(), Qt::Key_F3, Qt::ShiftModifier); }, 2, "Row 3 of 4 (wrapped past the start)"},
+                          {[&] { Find<QCheckBox>("MatchCase")->setChecked(true), PressKeys(grid, Qt::Key_F3, {}); }, -1, "Not found"},
+                          {[&] { findText->setText("p\\tO"), Click("FindPrevious"); }, -1, "Not found"},
+                          {[&] { Find<QCheckBox>("MatchCase")->setChecked(false), Click("FindPrevious"); }, 1, "Row 2 of 4"}};
+    for (const Step& step : steps) {
+        step.press();
+        EXPECT_EQ(Text("StatusLine"), step.status);
+        if (step.row < 0) continue;
+        EXPECT_EQ(grid->currentIndex().row(), step.row) << step.status;
+        EXPECT_EQ(string_editor::FromGlyphs(EditBox()->document()->toRawText()), strings[static_cast<std::size_t>(step.row)]);
+    }
+    EXPECT_EQ(EditBox()->textCursor().selectedText(), QStringLiteral("p\u2409o"));
+    EXPECT_EQ(window_->Strings(), strings);
+    EXPECT_EQ(Text("Label3"), "f");  // the split recorded in "flak" stays
+    EXPECT_EQ(Text("Label4"), "1:  6C");
+    EXPECT_FALSE(window_->isWindowModified());
+
+    QTest::keyClick(findText, Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(grid->height(), gridHeight);
 }
 
 TEST_F(LunvarreWindowTest, CursorPositionShowsTheCodeAndRecordsTheSplit) {

@@ -1,6 +1,6 @@
 // Opens a tool's window with a sample already read, for looking at it under a
-// real display: window_preview grelmont|quenlow|lunvarre [FILE], run in the
-// sample folder.
+// real display: window_preview grelmont|quenlow|lunvarre [FILE] [FIND], run in
+// the sample folder. With FIND, lunvarre shows its find bar and finds that text.
 #include "scripted_file_dialog.h"
 #include "model_browser_window.h"
 #include "pnameform.h"
@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <cstring>
 #include <iostream>
@@ -41,6 +42,11 @@ int main(int argc, char* argv[]) {
         dialog.Answer(QDir::current().filePath(file.isEmpty() ? "names.str" : file));
         window.LoadPnames();
         window.SelectRow(3);
+        if (argc > 3) {
+            window.ShowFindBar();
+            window.findChild<QLineEdit*>("FindText")->setText(QString::fromLocal8Bit(argv[3]));
+            window.Find(string_editor::FindDirection::Next);
+        }
         window.show();
         return app.exec();
     }
