@@ -1,12 +1,15 @@
 // How long the measuring tool takes to read and show the largest model the
 // element grid can get (3,000 elements, some of 150 bytes, 1,000 nodes), and
-// to filter its rows.
+// to filter its rows; and how long the model picture takes to draw the most
+// nodes a count gives (32,767).
 #include "model_browser_window.h"
 #include "model_files.h"
+#include "model_picture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -34,6 +37,52 @@ void ReadAndShowWorstCase(benchmark::State& state) {
     }
 }
 BENCHMARK(ReadAndShowWorstCase)->Unit(benchmark::kMillisecond);
+
+void ReadAndShowWorstCaseWithPicture(benchmark::State& state) {
+    WorstCaseFolder sample;
+    model_measure::ModelBrowserWindow window;
+    window.ShowFolder(sample.folder.path());
+    window.findChild<QTabWidget*>("ModelPages")->setCurrentIndex(1);
+    window.show();
+    for (auto _ : state) {
+        window.ReadFile("worst.3dz");
+        benchmark::DoNotOptimize(window.grab());
+    }
+}
+BENCHMARK(ReadAndShowWorstCaseWithPicture)->Unit(benchmark::kMillisecond);
+
+// 32,767 nodes spread over the whole coordinate range, in the picture's place
+// in the window.
+std::vector<model_measure::NodeRecord> MostNodes() {
+    std::vector<model_measure::NodeRecord> nodes;
+    const auto spread = [](std::int64_t i, std::int64_t prime) { return static_cast<std::int16_t>((i * prime) % 65536 - 32768); };
+    for (std::int64_t i = 0; i < 32767; ++i) nodes.push_back({spread(i, 7919), spread(i, 104729), spread(i, 1299709)});
+    return nodes;
+}
+
+void PictureWorstCase(benchmark::State& state) {
+    model_measure::ModelPicture picture;
+    picture.resize(769, 650);
+    const std::vector<model_measure::NodeRecord> nodes = MostNodes();
+    for (auto _ : state) {
+        picture.SetNodes(nodes);
+        benchmark::DoNotOptimize(picture.grab());
+    }
+}
+BENCHMARK(PictureWorstCase)->Unit(benchmark::kMillisecond);
+
+void PictureSelectionChange(benchmark::State& state) {
+    model_measure::ModelPicture picture;
+    picture.resize(769, 650);
+    picture.SetNodes(MostNodes());
+    benchmark::DoNotOptimize(picture.grab());
+    int node = 0;
+    for (auto _ : state) {
+        picture.SetSelectedNode(node++ % 32767);
+        benchmark::DoNotOptimize(picture.grab());
+    }
+}
+BENCHMARK(PictureSelectionChange)->Unit(benchmark::kMillisecond);
 
 void ShowOnlyOverWorstCase(benchmark::State& state) {
     WorstCaseFolder sample;

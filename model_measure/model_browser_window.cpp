@@ -4,11 +4,15 @@
 #include "editor_conventions.h"
 #include "file_list.h"
 #include "folder_list.h"
+#include "model_picture.h"
 #include "leading_number.h"
 #include "plain_labels.h"
 #include "twips_layout.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -21,6 +25,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStringListModel>
+#include <QTabWidget>
 #include <QTableView>
 
 #include <cmath>
@@ -160,7 +165,11 @@ void ModelBrowserWindow::BuildModelSide() {
     PlaceTwips(text1_, 11400, 270, 1095, 315);
     connect(MakeButton(central, "Command3", "Show all", 12600, 240), &QPushButton::clicked, this, &ModelBrowserWindow::ShowAll);
 
-    g_ = new QTableView(central);
+    // The grid's rectangle holds two pages: the grid, and the picture of the model.
+    pages_ = new QTabWidget(central);
+    pages_->setObjectName("ModelPages");
+    PlaceTwips(pages_, 7080, 720, 11535, 10095);
+    g_ = new QTableView(pages_);
     g_->setObjectName("G");
     g_->setModel(&grid_);
     g_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -171,10 +180,27 @@ void ModelBrowserWindow::BuildModelSide() {
     g_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     g_->verticalHeader()->setDefaultSectionSize(g_->fontMetrics().height() + 4);
     g_->verticalHeader()->setMinimumWidth(common::TwipsToPixels(GridColumnTwips));
-    PlaceTwips(g_, 7080, 720, 11535, 10095);
     connect(g_, &QTableView::clicked, this, [this](const QModelIndex& index) {
         label11_->setText(index.data().toString());
     });
+    picture_ = new ModelPicture(pages_);
+    pages_->addTab(g_, QStringLiteral("Element bytes"));
+    pages_->addTab(picture_, QStringLiteral("Model picture"));
+    connect(picture_, &ModelPicture::nodeClicked, this, &ModelBrowserWindow::SelectNodeRow);
+    for (QListView* column : columns_) {
+        connect(column->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current) { picture_->SetSelectedNode(current.isValid() ? current.row() : -1); });
+    }
+
+    // Ctrl+C copies the picture while it is shown, and is left to the grid and the boxes otherwise.
+    auto* copyPicture = new QAction(this);
+    copyPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    copyPicture->setEnabled(false);
+    connect(copyPicture, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setImage(picture_->grab().toImage()); });
+    connect(pages_, &QTabWidget::currentChanged, copyPicture, [this, copyPicture] {
+        copyPicture->setEnabled(pages_->currentWidget() == picture_);
+    });
+    addAction(copyPicture);
 }
 
 void ModelBrowserWindow::ShowFolder(const QString& folder) {
@@ -195,6 +221,7 @@ void ModelBrowserWindow::ClearModel() {
         for (QLabel* label : row) label->clear();
     }
     grid_.Clear();
+    picture_->SetNodes({});
 }
 
 void ModelBrowserWindow::ReportError(const QString& text) { statusLine_->setText(text); }
@@ -239,6 +266,7 @@ void ModelBrowserWindow::ShowModel(const ModelSummary& model, std::string bytes)
         lengths_[axis]->setText(QString::number(bounds[axis].length));
     }
 
+    picture_->SetNodes(model.nodes);
     grid_.ShowElements(model, std::move(bytes));
     if (grid_.CutElements() > 0) {
         statusLine_->setText(QStringLiteral("%1 of %2 elements are longer than 150 bytes; the grid shows their first 150.")
@@ -253,11 +281,14 @@ void ModelBrowserWindow::ShowAll() { grid_.ShowAll(); }
 
 void ModelBrowserWindow::SelectNode() {
     const double value = std::floor(common::LeadingNumberOrZero(label11_->text().toStdString()));
-    const int nodes = columnModels_[0]->rowCount();
+    SelectNodeRow(value >= 0 && value < columnModels_[0]->rowCount() ? static_cast<int>(value) : -1);
+}
+
+void ModelBrowserWindow::SelectNodeRow(int node) {
     for (std::size_t axis = 0; axis < 3; ++axis) {
         QListView* column = columns_[axis];
-        if (value >= 0 && value < nodes) {
-            const QModelIndex index = columnModels_[axis]->index(static_cast<int>(value));
+        if (node >= 0) {
+            const QModelIndex index = columnModels_[axis]->index(node);
             column->setCurrentIndex(index);
             column->scrollTo(index);
         } else {

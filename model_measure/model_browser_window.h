@@ -13,6 +13,7 @@ class QLineEdit;
 class QListView;
 class QListWidget;
 class QStringListModel;
+class QTabWidget;
 class QTableView;
 
 namespace window_controls {
@@ -23,6 +24,7 @@ namespace model_measure {
 
 class FileList;
 class FolderList;
+class ModelPicture;
 
 class ModelBrowserWindow : public QMainWindow {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
     void ShowOnly();
     void ShowAll();
     void SelectNode();
+    // Selects the node's row in the three coordinate columns; -1 clears them.
+    void SelectNodeRow(int node);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -62,7 +66,9 @@ private:
     std::array<QLabel*, 3> lengths_{};  // Label7
     window_controls::ClickableLabel* label11_ = nullptr;
     QLineEdit* text1_ = nullptr;
+    QTabWidget* pages_ = nullptr;
     QTableView* g_ = nullptr;
+    ModelPicture* picture_ = nullptr;
     QLabel* statusLine_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // Opens a tool's window with a sample already read, for looking at it under a
 // real display: window_preview grelmont|quenlow|lunvarre [FILE] [FIND], run in
-// the sample folder. With FIND, lunvarre shows its find bar and finds that text.
+// the sample folder. With FIND, lunvarre shows its find bar and finds that text;
+// window_preview quenlow FILE NODE shows the model picture with that node selected.
 #include "scripted_file_dialog.h"
 #include "model_browser_window.h"
 #include "pnameform.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabWidget>
 #include <cstring>
 #include <iostream>
 
@@ -34,6 +36,10 @@ int main(int argc, char* argv[]) {
         auto* files = window.findChild<QListWidget*>("File1");
         const auto matches = files->findItems(file.isEmpty() ? "airfield_worst_case.3dz" : file, Qt::MatchExactly);
         if (!matches.isEmpty()) files->setCurrentItem(matches.front());
+        if (argc > 3) {
+            window.findChild<QTabWidget*>("ModelPages")->setCurrentIndex(1);
+            window.SelectNodeRow(QString::fromLocal8Bit(argv[3]).toInt());
+        }
         window.show();
         return app.exec();
     }
