@@ -1,6 +1,6 @@
 // Runs a benchmark program headless: the windows need a QApplication.
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 
 #include <cstdlib>
 

@@ -4,12 +4,11 @@
 #include "scripted_file_dialog.h"
 #include "str_format.h"
 
+#include <benchmark/benchmark.h>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-
 
 namespace {
 

@@ -6,14 +6,13 @@
 #include "model_files.h"
 #include "model_picture.h"
 
+#include <benchmark/benchmark.h>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-
 
 namespace {
 

@@ -67,7 +67,10 @@ long long Magnitude(std::string_view mantissa, long long exponent) {
     bool beforePoint = true;
     bool seenSignificant = false;
     for (char c : mantissa) {
-        if (c == '.') { beforePoint = false; continue; }
+        if (c == '.') {
+            beforePoint = false;
+            continue;
+        }
         if (!IsDigit(c)) continue;
         if (c != '0') seenSignificant = true;
         if (!seenSignificant && !beforePoint) --leadingPosition;

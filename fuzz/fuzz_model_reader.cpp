@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!model) return 0;
     for (int i = 0; i < static_cast<int>(model->ElementPositions.size()); ++i) {
         const std::string_view bytes = model_measure::ReadElementBytes(file, i, *model);
-        if (!bytes.empty() && (bytes.data() < file.data() || bytes.data() + bytes.size() > file.data() + file.size())) std::abort();
+        if (!bytes.empty() && (bytes.data() < file.data() || bytes.data() + bytes.size() > file.data() + file.size()))
+            std::abort();
     }
     const auto bounds = model_measure::MeasureBounds(model->nodes);
     for (const auto& axis : bounds) {

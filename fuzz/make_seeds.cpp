@@ -36,12 +36,12 @@ int main(int argc, char* argv[]) {
     }
     const std::filesystem::path root = argv[1];
     WriteSeeds(root / "fuzz_model_reader",
-               {samples::Build3dz(1, {{1, 2, 3}}, {"\x02\x00"}), samples::Build3dz(3, {{-5, 0, 7}, {9, -9, 0}}, {"\x07", "", "\x02\x01\x00"}),
-                samples::Build3dz(1, {}, {})});
-    WriteSeeds(root / "fuzz_str_image",
-               {std::get<std::string>(string_editor::BuildStrImage({"AB", "C"})),
-                std::get<std::string>(string_editor::BuildStrImage({std::string("a\0\n\tb", 5), "", "\xFF"})),
-                std::string(8, '\0')});
+               {samples::Build3dz(1, {{1, 2, 3}}, {"\x02\x00"}),
+                samples::Build3dz(3, {{-5, 0, 7}, {9, -9, 0}}, {"\x07", "", "\x02\x01\x00"}), samples::Build3dz(1, {}, {})});
+    WriteSeeds(
+        root / "fuzz_str_image",
+        {std::get<std::string>(string_editor::BuildStrImage({"AB", "C"})),
+         std::get<std::string>(string_editor::BuildStrImage({std::string("a\0\n\tb", 5), "", "\xFF"})), std::string(8, '\0')});
     WriteSeeds(root / "fuzz_text_form", {"a\r\nb\r\n", "one\rtwo\nthree", ""});
     WriteSeeds(root / "fuzz_type_list", {"Tank\r\nShip\r\n\r\n", "  Flak  \rTruck"});
     WriteSeeds(root / "fuzz_target_record", {TargetModelSeed('\0'), TargetModelSeed('\xFF')});

@@ -62,13 +62,9 @@ std::string ElementGridModel::TextMatrix(int row, int col) const {
     return ByteText(row - 1, col - 1);
 }
 
-bool ElementGridModel::IsRowShown(int row) const {
-    return row == 0 || std::binary_search(shown_.begin(), shown_.end(), row - 1);
-}
+bool ElementGridModel::IsRowShown(int row) const { return row == 0 || std::binary_search(shown_.begin(), shown_.end(), row - 1); }
 
-int ElementGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
-}
+int ElementGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(shown_.size()); }
 
 int ElementGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : widest_; }
 

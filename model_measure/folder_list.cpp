@@ -13,7 +13,8 @@ constexpr int PathRole = Qt::UserRole;
 
 FolderList::FolderList(const QString& folder, QWidget* parent) : QListWidget(parent), folder_(QDir(folder).absolutePath()) {
     Fill();
-    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { SetFolder(item->data(PathRole).toString()); });
+    connect(this, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { SetFolder(item->data(PathRole).toString()); });
 }
 
 void FolderList::SetFolder(const QString& folder) {

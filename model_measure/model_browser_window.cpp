@@ -4,19 +4,19 @@
 #include "editor_conventions.h"
 #include "file_list.h"
 #include "folder_list.h"
-#include "model_picture.h"
 #include "leading_number.h"
+#include "model_picture.h"
 #include "plain_labels.h"
 #include "twips_layout.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
-#include <QGuiApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,9 +180,7 @@ void ModelBrowserWindow::BuildModelSide() {
     g_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     g_->verticalHeader()->setDefaultSectionSize(g_->fontMetrics().height() + 4);
     g_->verticalHeader()->setMinimumWidth(common::TwipsToPixels(GridColumnTwips));
-    connect(g_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        label11_->setText(index.data().toString());
-    });
+    connect(g_, &QTableView::clicked, this, [this](const QModelIndex& index) { label11_->setText(index.data().toString()); });
     picture_ = new ModelPicture(pages_);
     pages_->addTab(g_, QStringLiteral("Element bytes"));
     pages_->addTab(picture_, QStringLiteral("Model picture"));
@@ -196,10 +194,10 @@ void ModelBrowserWindow::BuildModelSide() {
     auto* copyPicture = new QAction(this);
     copyPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     copyPicture->setEnabled(false);
-    connect(copyPicture, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setImage(picture_->grab().toImage()); });
-    connect(pages_, &QTabWidget::currentChanged, copyPicture, [this, copyPicture] {
-        copyPicture->setEnabled(pages_->currentWidget() == picture_);
-    });
+    connect(copyPicture, &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setImage(picture_->grab().toImage()); });
+    connect(pages_, &QTabWidget::currentChanged, copyPicture,
+            [this, copyPicture] { copyPicture->setEnabled(pages_->currentWidget() == picture_); });
     addAction(copyPicture);
 }
 
@@ -230,7 +228,8 @@ void ModelBrowserWindow::ReadFile(const QString& name) {
     ClearModel();
     statusLine_->clear();
     QFile file(QDir(dir1_->Folder()).filePath(name));
-    if (!file.open(QIODevice::ReadOnly)) return ReportError(QStringLiteral("Could not open %1: %2").arg(name, file.errorString()));
+    if (!file.open(QIODevice::ReadOnly))
+        return ReportError(QStringLiteral("Could not open %1: %2").arg(name, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         return ReportError(QStringLiteral("Could not read %1: %2").arg(name, file.errorString()));

@@ -52,9 +52,10 @@ void DrawBounds(QPainter& painter, const PaneTransform& transform, const AxisBou
     const QRectF limit = pane.adjusted(-40, -40, 40, 40);
     const QPointF topLeft = ToQt(transform.ToPane(across.min, up.max));
     const QPointF bottomRight = ToQt(transform.ToPane(across.max, up.min));
-    const QRectF box(QPointF(std::clamp(topLeft.x(), limit.left(), limit.right()), std::clamp(topLeft.y(), limit.top(), limit.bottom())),
-                     QPointF(std::clamp(bottomRight.x(), limit.left(), limit.right()),
-                             std::clamp(bottomRight.y(), limit.top(), limit.bottom())));
+    const QRectF box(
+        QPointF(std::clamp(topLeft.x(), limit.left(), limit.right()), std::clamp(topLeft.y(), limit.top(), limit.bottom())),
+        QPointF(std::clamp(bottomRight.x(), limit.left(), limit.right()),
+                std::clamp(bottomRight.y(), limit.top(), limit.bottom())));
     painter.setPen(QPen(BoundsColour, 1, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(box);
@@ -173,8 +174,8 @@ std::optional<int> ModelPicture::NodeAt(QPoint point) const {
     const int pane = PaneAt(point);
     if (pane < 0) return std::nullopt;
     const QPoint local = point - PaneRect(pane).topLeft();
-    return NearestPoint(projected_[static_cast<std::size_t>(pane)], {static_cast<double>(local.x()), static_cast<double>(local.y())},
-                        HitReach);
+    return NearestPoint(projected_[static_cast<std::size_t>(pane)],
+                        {static_cast<double>(local.x()), static_cast<double>(local.y())}, HitReach);
 }
 
 void ModelPicture::RenderBase() {
@@ -228,8 +229,8 @@ void ModelPicture::PaintTurnedPane(QPainter& painter) const {
         const std::array<std::array<double, 3>, 3> tips = {{{24, 0, 0}, {0, 24, 0}, {0, 0, 24}}};  // Y, Z, X
         painter.setRenderHint(QPainter::Antialiasing);
         for (std::size_t axis = 0; axis < 3; ++axis) {
-            const PanePoint end = ProjectTurned(tips[axis][0] / turn_.zoom, tips[axis][1] / turn_.zoom, tips[axis][2] / turn_.zoom,
-                                                turn_, axesFrame);
+            const PanePoint end = ProjectTurned(tips[axis][0] / turn_.zoom, tips[axis][1] / turn_.zoom,
+                                                tips[axis][2] / turn_.zoom, turn_, axesFrame);
             painter.setPen(QPen(LabelColour, 1));
             painter.drawLine(ToQt(start), ToQt(end));
             painter.drawText(ToQt(end) + QPointF(2, 4), QString::fromLatin1(AxisNames[axis]));
@@ -286,8 +287,8 @@ bool ModelPicture::event(QEvent* event) {
         return true;
     }
     const NodeRecord& record = nodes_[static_cast<std::size_t>(*node)];
-    QToolTip::showText(help->globalPos(), QStringLiteral("node %1: Y %2, Z %3, X %4").arg(*node).arg(record.Y).arg(record.Z).arg(record.X),
-                       this);
+    QToolTip::showText(help->globalPos(),
+                       QStringLiteral("node %1: Y %2, Z %3, X %4").arg(*node).arg(record.Y).arg(record.Z).arg(record.X), this);
     return true;
 }
 

@@ -18,7 +18,7 @@ namespace model_measure {
 class ModelPicture : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int TurnedPane = 3;  // panes 0 to 2 are the OrthoViews
+    static constexpr int TurnedPane = 3;   // panes 0 to 2 are the OrthoViews
     static constexpr double HitReach = 5;  // pixels from a dot that still hit it
     static const QColor NodeColour;
     static const QColor HighlightColour;
@@ -65,7 +65,7 @@ private:
     TurnedFrame turnedFrame_;
     Turn turn_;
     std::array<std::vector<PanePoint>, 4> projected_;  // each node in each pane, pane coordinates
-    QImage base_;  // everything but the selection, drawn again only when it changes
+    QImage base_;                                      // everything but the selection, drawn again only when it changes
     bool baseStale_ = true;
     QSize fittedSize_;
     int selected_ = -1;

@@ -22,8 +22,8 @@ bool TableFits(std::int64_t start, std::int64_t count, std::int64_t width, std::
 
 std::string TableError(const char* what, std::int64_t count, std::int64_t width, std::int64_t start, std::int64_t length) {
     return std::string("the ") + what + " (" + std::to_string(count) + " entries of " + std::to_string(width) +
-           " bytes from position " + std::to_string(start) + ") ends at position " +
-           std::to_string(start - 1 + count * width) + ", but the file has " + std::to_string(length) + " bytes";
+           " bytes from position " + std::to_string(start) + ") ends at position " + std::to_string(start - 1 + count * width) +
+           ", but the file has " + std::to_string(length) + " bytes";
 }
 
 }  // namespace
@@ -70,9 +70,8 @@ std::string_view ReadElementBytes(std::string_view file, int i, const ModelSumma
     if (i < 0 || static_cast<std::size_t>(i) >= count) return {};
     const std::int64_t start = model.ElementPositions[static_cast<std::size_t>(i)];
     // The last element ends one byte short of the file's end: the final byte is never shown.
-    const std::int64_t end = static_cast<std::size_t>(i) + 1 < count
-                                 ? model.ElementPositions[static_cast<std::size_t>(i) + 1]
-                                 : static_cast<std::int64_t>(file.size());
+    const std::int64_t end = static_cast<std::size_t>(i) + 1 < count ? model.ElementPositions[static_cast<std::size_t>(i) + 1]
+                                                                     : static_cast<std::int64_t>(file.size());
     const std::int64_t available = static_cast<std::int64_t>(file.size()) - (start - 1);
     const std::int64_t length = std::min(end - start, available);
     if (start < 1 || length <= 0) return {};

@@ -21,8 +21,9 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 
 // The type list: one name a line, CR LF, line number = type number.
 std::string TypeList() {
-    const std::vector<std::string> names = {"Tank", "Ship", "Airfield hangar", "Light flak gun", "Heavy flak gun",
-                                            "Railway engine", "Supply truck", "Radar tower", "Destroyer", "Bridge"};
+    const std::vector<std::string> names = {"Tank",           "Ship",           "Airfield hangar", "Light flak gun",
+                                            "Heavy flak gun", "Railway engine", "Supply truck",    "Radar tower",
+                                            "Destroyer",      "Bridge"};
     std::string text;
     for (const std::string& name : names) text += name + "\r\n";
     return text;
@@ -76,11 +77,9 @@ std::string TargetModelFile(const TargetModelSample& s) {
 
 void WriteTargetModels(const std::filesystem::path& folder) {
     // A tank: Target Non/Any, Moving and Armed (1 + 16 + 32), German 1943, a tank gun.
-    WriteFile(folder / "TMod000.dat",
-              TargetModelFile({0, 400, 420, 147, 630, 336, 1, 6, 4, 20, 49, 40, 2, 8, 21000, 105000}));
+    WriteFile(folder / "TMod000.dat", TargetModelFile({0, 400, 420, 147, 630, 336, 1, 6, 4, 20, 49, 40, 2, 8, 21000, 105000}));
     // A flak gun with a negative detail distance (always drawn in low detail).
-    WriteFile(folder / "TMod003.dat",
-              TargetModelFile({3, 65535, 105, 84, 105, 63, 0, 2, 3, 5, 37, 2 + 16, 0, 1, -1, 42000}));
+    WriteFile(folder / "TMod003.dat", TargetModelFile({3, 65535, 105, 84, 105, 63, 0, 2, 3, 5, 37, 2 + 16, 0, 1, -1, 42000}));
 }
 
 // A cube of eight nodes and its six faces.

@@ -93,8 +93,8 @@ bool ByteEdit::event(QEvent* event) {
 }
 
 void ByteEdit::keyPressEvent(QKeyEvent* event) {
-    const bool modifierAlone = event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control ||
-                               event->key() == Qt::Key_Alt || event->key() == Qt::Key_Meta || event->key() == Qt::Key_AltGr;
+    const bool modifierAlone = event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control || event->key() == Qt::Key_Alt ||
+                               event->key() == Qt::Key_Meta || event->key() == Qt::Key_AltGr;
     if (!modifierAlone) releasesIgnored_ = false;
     const QKeySequence pressed(event->keyCombination());
     if (window_controls::UndoKeys().contains(pressed)) return undo();
@@ -110,8 +110,8 @@ void ByteEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString text = event->text();
-    const bool typesText = !text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-                           text.front().isPrint();
+    const bool typesText =
+        !text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text.front().isPrint();
     if (typesText) {
         InsertAsBytes(text);
         event->accept();

@@ -8,10 +8,9 @@ namespace {
 
 // Windows-1252 for 0x80 to 0x9F; its five unassigned codes get boxes of their own.
 constexpr std::array<char16_t, 32> HighControlGlyphs = {
-    u'\u20AC', u'\u25A1', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u25A2', u'\u017D', u'\u25A3',
-    u'\u25A4', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u25A5', u'\u017E', u'\u0178'};
+    u'\u20AC', u'\u25A1', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021', u'\u02C6', u'\u2030', u'\u0160',
+    u'\u2039', u'\u0152', u'\u25A2', u'\u017D', u'\u25A3', u'\u25A4', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022',
+    u'\u2013', u'\u2014', u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u25A5', u'\u017E', u'\u0178'};
 
 constexpr char16_t NoBreakSpaceGlyph = u'\u237D';  // the shouldered open box
 constexpr char16_t SoftHyphenGlyph = u'\u2010';
@@ -41,7 +40,8 @@ char16_t GlyphOf(std::uint8_t code) {
 
 bool IsStandIn(std::uint8_t code) {
     if (code < 0x20 || code == 0x7F || code == 0xA0 || code == 0xAD) return true;
-    return code >= 0x80 && code < 0xA0 && HighControlGlyphs[code - 0x80] >= u'\u25A1' && HighControlGlyphs[code - 0x80] <= u'\u25A5';
+    return code >= 0x80 && code < 0xA0 && HighControlGlyphs[code - 0x80] >= u'\u25A1' &&
+           HighControlGlyphs[code - 0x80] <= u'\u25A5';
 }
 
 std::optional<std::uint8_t> ByteOfChar(char16_t character) {

@@ -20,9 +20,7 @@ namespace {
 class EightBitValidator : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& input, int& /*position*/) const override {
-        return FromGlyphs(input) ? Acceptable : Invalid;
-    }
+    State validate(QString& input, int& /*position*/) const override { return FromGlyphs(input) ? Acceptable : Invalid; }
 };
 
 // Enter finds the next match, Shift+Enter the previous one.

@@ -12,17 +12,17 @@
 #include "twips_layout.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTableView>
 
@@ -235,7 +235,8 @@ void Pnameform::Find(FindDirection direction) {
     text1_->SelectBytes(found->position, bytes.size());
     QString status = QStringLiteral("Row %1 of %2").arg(found->row + 1).arg(list_.rowCount());
     if (found->wrapped) {
-        status += direction == FindDirection::Next ? QStringLiteral(" (wrapped past the end)") : QStringLiteral(" (wrapped past the start)");
+        status += direction == FindDirection::Next ? QStringLiteral(" (wrapped past the end)")
+                                                   : QStringLiteral(" (wrapped past the start)");
     }
     SetStatus(status);
 }
@@ -391,10 +392,10 @@ bool Pnameform::WriteWhole(const QString& path, const std::string& bytes) {
     const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     if (written != static_cast<qint64>(bytes.size())) {
         const QString reason = written < 0 ? file.errorString()
-                                            : QStringLiteral("only %1 of %2 bytes could be written (%3)")
-                                                  .arg(written)
-                                                  .arg(bytes.size())
-                                                  .arg(QString::fromLocal8Bit(std::strerror(errno)));
+                                           : QStringLiteral("only %1 of %2 bytes could be written (%3)")
+                                                 .arg(written)
+                                                 .arg(bytes.size())
+                                                 .arg(QString::fromLocal8Bit(std::strerror(errno)));
         file.cancelWriting();
         SetStatus(QStringLiteral("Could not save %1: %2. The file is as it was.").arg(path, reason));
         return false;

@@ -24,9 +24,7 @@ int CellNumber(const RecordRow& row, int column) {
     return std::isfinite(value) ? static_cast<int>(std::fmod(std::floor(value), 65536.0)) : 0;
 }
 
-std::uint8_t CellByte(const RecordRow& row, int column) {
-    return static_cast<std::uint8_t>(CellNumber(row, column) & 0xFF);
-}
+std::uint8_t CellByte(const RecordRow& row, int column) { return static_cast<std::uint8_t>(CellNumber(row, column) & 0xFF); }
 
 void FillCells(RecordRow& row, const RecordField& field, std::string_view text) {
     const int count = field.width == Word ? 2 : 4;
@@ -59,14 +57,13 @@ std::string RefusalReason(int column, const std::string& cell) {
     if (!field) return "Not saved: column " + std::to_string(column) + " holds " + quoted + ", which is not a byte (0 to 255).";
     const std::string name = std::string("\"") + field->caption + "\"";
     switch (field->width) {
-    case Byte:
-        return "Not saved: " + name + " holds " + quoted + ", which is not a byte (0 to 255).";
+    case Byte: return "Not saved: " + name + " holds " + quoted + ", which is not a byte (0 to 255).";
     case Word:
-        return "Not saved: " + name + " holds a value outside 0 to 65535 (column " + std::to_string(column) +
-               " holds " + quoted + ").";
+        return "Not saved: " + name + " holds a value outside 0 to 65535 (column " + std::to_string(column) + " holds " + quoted +
+               ").";
     case Long:
-        return "Not saved: " + name + " holds a value outside -2147483648 to 2147483647 (column " +
-               std::to_string(column) + " holds " + quoted + ").";
+        return "Not saved: " + name + " holds a value outside -2147483648 to 2147483647 (column " + std::to_string(column) +
+               " holds " + quoted + ").";
     }
     return {};
 }
@@ -125,10 +122,8 @@ RecordRow RecordRowFromFileHead(std::string_view head) {
 
 std::string FieldDisplayText(const RecordRow& row, const RecordField& field) {
     switch (field.width) {
-    case Byte:
-        return row[static_cast<std::size_t>(field.column)];
-    case Word:
-        return std::to_string(CellByte(row, field.column + 1) * 256 + CellByte(row, field.column));
+    case Byte: return row[static_cast<std::size_t>(field.column)];
+    case Word: return std::to_string(CellByte(row, field.column + 1) * 256 + CellByte(row, field.column));
     case Long: {
         std::uint32_t bits = 0;
         for (int i = 3; i >= 0; --i) bits = (bits << 8) | CellByte(row, field.column + i);
@@ -140,13 +135,9 @@ std::string FieldDisplayText(const RecordRow& row, const RecordField& field) {
 
 void WriteBackField(RecordRow& row, const RecordField& field, std::string_view text) {
     switch (field.width) {
-    case Byte:
-        row[static_cast<std::size_t>(field.column)] = std::string(text);
-        return;
-    case Word:
-        return WriteBackWord(row, field, text);
-    case Long:
-        return WriteBackLong(row, field, text);
+    case Byte: row[static_cast<std::size_t>(field.column)] = std::string(text); return;
+    case Word: return WriteBackWord(row, field, text);
+    case Long: return WriteBackLong(row, field, text);
     }
 }
 
@@ -194,8 +185,6 @@ std::string ModelPointsText(double storedUnits) {
     return std::string(buffer) + " 3dz points";
 }
 
-bool HasUnitsDisplay(int text2Index) {
-    return (text2Index >= 10 && text2Index <= 13) || (text2Index >= 16 && text2Index <= 19);
-}
+bool HasUnitsDisplay(int text2Index) { return (text2Index >= 10 && text2Index <= 13) || (text2Index >= 16 && text2Index <= 19); }
 
 }  // namespace target_model

@@ -14,8 +14,8 @@
 
 namespace target_model {
 
-constexpr int RecordColumns = 70;   // record bytes read and written
-constexpr int RecordLength = 46;    // of those, the named TargetModelRecord
+constexpr int RecordColumns = 70;  // record bytes read and written
+constexpr int RecordLength = 46;   // of those, the named TargetModelRecord
 constexpr int HeaderLength = 4;
 constexpr int FileHeadLength = HeaderLength + RecordColumns;
 constexpr int StartLocation = HeaderLength + 1;  // 1-based position of record byte 0

@@ -11,9 +11,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -456,7 +456,7 @@ void TargetModelWindow::DisplayRecord() {
     // low, middle and high bytes.
     const int first = StartLocation - 1;
     const int last = first + RecordLength - 1;
-    const std::array<int, 7> values = {StartLocation, first % 256, first / 256 % 256, first / 65536,
+    const std::array<int, 7> values = {StartLocation, first % 256,      first / 256 % 256, first / 65536,
                                        last % 256,    last / 256 % 256, last / 65536};
     for (std::size_t i = 0; i < values.size(); ++i) label11_[i]->setText(QString::number(values[i]));
     doChange_ = true;
@@ -563,10 +563,10 @@ bool TargetModelWindow::PatchFile(const QString& path, const FileHead& head) {
     if (written == FileHeadLength) return true;
 
     const QString reason = written < 0 ? file.errorString()
-                                        : QStringLiteral("only %1 of %2 bytes could be written (%3)")
-                                              .arg(written)
-                                              .arg(FileHeadLength)
-                                              .arg(QString::fromLocal8Bit(std::strerror(errno)));
+                                       : QStringLiteral("only %1 of %2 bytes could be written (%3)")
+                                             .arg(written)
+                                             .arg(FileHeadLength)
+                                             .arg(QString::fromLocal8Bit(std::strerror(errno)));
     if (existed) {
         file.seek(0);
         file.write(original);

@@ -34,12 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // blanks, tabs and line feeds are ignored anywhere
         LeadingCase{"BlankInside", "1 2", Kind::Number, 12}, LeadingCase{"TabAndLineFeed", "\t1\n2 3", Kind::Number, 123},
-        LeadingCase{"BlankInExponent", "1 e 3", Kind::Number, 1000},
-        LeadingCase{"CarriageReturnEnds", "1\r2", Kind::Number, 1},
+        LeadingCase{"BlankInExponent", "1 e 3", Kind::Number, 1000}, LeadingCase{"CarriageReturnEnds", "1\r2", Kind::Number, 1},
         // hexadecimal: width by digit count
         LeadingCase{"HexFourDigitsSigned", "&hFFFF", Kind::Number, -1},
-        LeadingCase{"HexFiveDigitsWide", "&H10000", Kind::Number, 65536},
-        LeadingCase{"HexSmall", "&h100", Kind::Number, 256}, LeadingCase{"HexLeadingZeros", "&h0000FFFF", Kind::Number, 65535},
+        LeadingCase{"HexFiveDigitsWide", "&H10000", Kind::Number, 65536}, LeadingCase{"HexSmall", "&h100", Kind::Number, 256},
+        LeadingCase{"HexLeadingZeros", "&h0000FFFF", Kind::Number, 65535},
         LeadingCase{"HexEightDigitsNegative", "&hFFFFFFFF", Kind::Number, -1},
         LeadingCase{"HexMostNegative", "&h80000000", Kind::Number, -2147483648.0},
         LeadingCase{"HexEndsAtNonDigit", "&h1G", Kind::Number, 1}, LeadingCase{"HexBlankInside", "& h 4 1", Kind::Number, 65},
@@ -49,17 +48,16 @@ INSTANTIATE_TEST_SUITE_P(
         LeadingCase{"Octal", "&o17", Kind::Number, 15}, LeadingCase{"OctalSixteenBitSigned", "&O177777", Kind::Number, -1},
         LeadingCase{"OctalWide", "&o200000", Kind::Number, 65536},
         LeadingCase{"OctalThirtyTwoBitSigned", "&o37777777777", Kind::Number, -1},
-        LeadingCase{"OctalOverflow", "&o40000000000", Kind::Overflow, 0},
-        LeadingCase{"OctalBadDigit", "&o9", Kind::NoNumber, 0}, LeadingCase{"AmpersandAlone", "&", Kind::NoNumber, 0},
+        LeadingCase{"OctalOverflow", "&o40000000000", Kind::Overflow, 0}, LeadingCase{"OctalBadDigit", "&o9", Kind::NoNumber, 0},
+        LeadingCase{"AmpersandAlone", "&", Kind::NoNumber, 0},
         // decimal
         LeadingCase{"Integer", "013", Kind::Number, 13}, LeadingCase{"Negative", "-5", Kind::Number, -5},
         LeadingCase{"PlusSign", "+7", Kind::Number, 7}, LeadingCase{"Fraction", "2.7", Kind::Number, 2.7},
         LeadingCase{"FractionOnly", ".5", Kind::Number, 0.5}, LeadingCase{"TrailingPoint", "3.", Kind::Number, 3},
         LeadingCase{"CommaIsNotAPoint", "2,5", Kind::Number, 2}, LeadingCase{"Exponent", "1E3", Kind::Number, 1000},
-        LeadingCase{"NegativeExponent", "25e-1", Kind::Number, 2.5},
-        LeadingCase{"ExponentWithoutDigits", "1e", Kind::Number, 1}, LeadingCase{"ExponentSignOnly", "4e+", Kind::Number, 4},
-        LeadingCase{"LettersEnd", "12abc", Kind::Number, 12}, LeadingCase{"SecondPointEnds", "1.2.3", Kind::Number, 1.2},
-        LeadingCase{"ExponentOverflow", "1e99999", Kind::Overflow, 0},
+        LeadingCase{"NegativeExponent", "25e-1", Kind::Number, 2.5}, LeadingCase{"ExponentWithoutDigits", "1e", Kind::Number, 1},
+        LeadingCase{"ExponentSignOnly", "4e+", Kind::Number, 4}, LeadingCase{"LettersEnd", "12abc", Kind::Number, 12},
+        LeadingCase{"SecondPointEnds", "1.2.3", Kind::Number, 1.2}, LeadingCase{"ExponentOverflow", "1e99999", Kind::Overflow, 0},
         LeadingCase{"HugeExponentDigits", "1e999999999999999999999", Kind::Overflow, 0},
         LeadingCase{"ExponentUnderflow", "1e-99999", Kind::Number, 0},
         LeadingCase{"ZeroWithHugeExponent", "0e99999", Kind::Number, 0},
@@ -85,14 +83,14 @@ TEST_P(WholeNumberTest, Reads) {
     EXPECT_EQ(common::ReadWholeNumber(c.text), c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, WholeNumberTest,
-    testing::Values(WholeCase{"Plain", "12", 12}, WholeCase{"BlanksAround", " \t12 ", 12},
-                    WholeCase{"Fraction", "12.5", 12.5}, WholeCase{"Hex", "&h10", 16}, WholeCase{"Exponent", "1e2", 100},
-                    WholeCase{"TrailingLetters", "12abc", std::nullopt}, WholeCase{"BlankInside", "1 2", std::nullopt},
-                    WholeCase{"Empty", "", std::nullopt}, WholeCase{"Letters", "abc", std::nullopt},
-                    WholeCase{"Overflow", "1e999", std::nullopt}, WholeCase{"HalfExponent", "1e", std::nullopt}),
-    [](const testing::TestParamInfo<WholeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, WholeNumberTest,
+                         testing::Values(WholeCase{"Plain", "12", 12}, WholeCase{"BlanksAround", " \t12 ", 12},
+                                         WholeCase{"Fraction", "12.5", 12.5}, WholeCase{"Hex", "&h10", 16},
+                                         WholeCase{"Exponent", "1e2", 100}, WholeCase{"TrailingLetters", "12abc", std::nullopt},
+                                         WholeCase{"BlankInside", "1 2", std::nullopt}, WholeCase{"Empty", "", std::nullopt},
+                                         WholeCase{"Letters", "abc", std::nullopt}, WholeCase{"Overflow", "1e999", std::nullopt},
+                                         WholeCase{"HalfExponent", "1e", std::nullopt}),
+                         [](const testing::TestParamInfo<WholeCase>& info) { return std::string(info.param.name); });
 
 TEST(FileDialogTest, CancelKeepsFileNameAndSettingsStay) {
     ScriptedFileDialog dialog;

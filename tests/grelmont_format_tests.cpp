@@ -43,11 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, WriteBackTest,
     testing::Values(
         WriteBackCase{"WordEmptyIsZero", 12, "", {"0", "0"}}, WriteBackCase{"LongEmptyIsZero", 22, "", {"0", "0", "0", "0"}},
-        WriteBackCase{"WordTrailingLetters", 12, "12abc", {"12", "0"}},
-        WriteBackCase{"WordBlankInside", 12, "1 2", {"12", "0"}}, WriteBackCase{"WordExponent", 12, "1E3", {"232", "3"}},
-        WriteBackCase{"WordHex", 12, "&h100", {"0", "1"}}, WriteBackCase{"WordRoundsDown", 12, "2.7", {"2", "0"}},
-        WriteBackCase{"WordHighest", 2, "65535", {"255", "255"}}, WriteBackCase{"Word300", 12, "300", {"44", "1"}},
-        WriteBackCase{"LongRoundsToNearest", 22, "2.7", {"3", "0", "0", "0"}},
+        WriteBackCase{"WordTrailingLetters", 12, "12abc", {"12", "0"}}, WriteBackCase{"WordBlankInside", 12, "1 2", {"12", "0"}},
+        WriteBackCase{"WordExponent", 12, "1E3", {"232", "3"}}, WriteBackCase{"WordHex", 12, "&h100", {"0", "1"}},
+        WriteBackCase{"WordRoundsDown", 12, "2.7", {"2", "0"}}, WriteBackCase{"WordHighest", 2, "65535", {"255", "255"}},
+        WriteBackCase{"Word300", 12, "300", {"44", "1"}}, WriteBackCase{"LongRoundsToNearest", 22, "2.7", {"3", "0", "0", "0"}},
         WriteBackCase{"LongHalfToEvenDown", 22, "2.5", {"2", "0", "0", "0"}},
         WriteBackCase{"LongHalfToEvenUp", 22, "3.5", {"4", "0", "0", "0"}},
         WriteBackCase{"LongTrailingLetters", 22, "12abc", {"12", "0", "0", "0"}},
@@ -83,16 +82,15 @@ TEST_P(DisplayTest, ShowsField) {
     EXPECT_EQ(FieldDisplayText(row, FieldAt(c.column)), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, DisplayTest,
-    testing::Values(DisplayCase{"WordOne", 0, {"1", "0"}, "1"}, DisplayCase{"Word256", 0, {"0", "1"}, "256"},
-                    DisplayCase{"WordTypeNum258", 0, {"2", "1"}, "258"},
-                    DisplayCase{"ShortStaysUnsigned", 2, {"255", "255"}, "65535"},
-                    DisplayCase{"LongHundredThousand", 22, {"160", "134", "1", "0"}, "100000"},
-                    DisplayCase{"LongMinusOne", 22, {"255", "255", "255", "255"}, "-1"},
-                    DisplayCase{"LongLowest", 26, {"0", "0", "0", "128"}, "-2147483648"},
-                    DisplayCase{"ByteAsStored", 20, {"17"}, "17"}),
-    [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, DisplayTest,
+                         testing::Values(DisplayCase{"WordOne", 0, {"1", "0"}, "1"}, DisplayCase{"Word256", 0, {"0", "1"}, "256"},
+                                         DisplayCase{"WordTypeNum258", 0, {"2", "1"}, "258"},
+                                         DisplayCase{"ShortStaysUnsigned", 2, {"255", "255"}, "65535"},
+                                         DisplayCase{"LongHundredThousand", 22, {"160", "134", "1", "0"}, "100000"},
+                                         DisplayCase{"LongMinusOne", 22, {"255", "255", "255", "255"}, "-1"},
+                                         DisplayCase{"LongLowest", 26, {"0", "0", "0", "128"}, "-2147483648"},
+                                         DisplayCase{"ByteAsStored", 20, {"17"}, "17"}),
+                         [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
 TEST(RecordLayoutTest, EveryStoredPatternSurvivesDisplayAndWriteBack) {
     RecordRow row;
@@ -119,15 +117,15 @@ TEST_P(CellToByteTest, Converts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, CellToByteTest,
-    testing::Values(ByteCase{"Plain", "200", 200}, ByteCase{"HalfToEvenDown", "12.5", 12},
-                    ByteCase{"HalfToEvenUp", "13.5", 14}, ByteCase{"BlanksAround", " 7\t", 7},
-                    ByteCase{"Hex", "&hFF", 255}, ByteCase{"SmallNegativeRoundsToZero", "-0.4", 0},
-                    ByteCase{"TooLarge", "256", std::nullopt}, ByteCase{"RoundsAboveRange", "255.5", std::nullopt},
-                    ByteCase{"Negative", "-1", std::nullopt}, ByteCase{"Letters", "abc", std::nullopt},
-                    ByteCase{"TrailingLetters", "12abc", std::nullopt}, ByteCase{"Empty", "", std::nullopt}),
-    [](const testing::TestParamInfo<ByteCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cells, CellToByteTest,
+                         testing::Values(ByteCase{"Plain", "200", 200}, ByteCase{"HalfToEvenDown", "12.5", 12},
+                                         ByteCase{"HalfToEvenUp", "13.5", 14}, ByteCase{"BlanksAround", " 7\t", 7},
+                                         ByteCase{"Hex", "&hFF", 255}, ByteCase{"SmallNegativeRoundsToZero", "-0.4", 0},
+                                         ByteCase{"TooLarge", "256", std::nullopt},
+                                         ByteCase{"RoundsAboveRange", "255.5", std::nullopt},
+                                         ByteCase{"Negative", "-1", std::nullopt}, ByteCase{"Letters", "abc", std::nullopt},
+                                         ByteCase{"TrailingLetters", "12abc", std::nullopt}, ByteCase{"Empty", "", std::nullopt}),
+                         [](const testing::TestParamInfo<ByteCase>& info) { return std::string(info.param.name); });
 
 TEST(RecordLayoutTest, FileHeadHasHeaderOneAndTheCells) {
     RecordRow row;
@@ -170,13 +168,13 @@ TEST_P(BitStatesTest, SplitsAndComposesBack) {
     EXPECT_EQ(ComposeBitStates(c.states), c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, BitStatesTest,
-    testing::Values(BitCase{"ByteThirtySeven", 37, 7, {1, 0, 1, 0, 0, 1, 0, 0}},
-                    BitCase{"Zero", 0, 7, {0, 0, 0, 0, 0, 0, 0, 0}}, BitCase{"AllEight", 255, 7, {1, 1, 1, 1, 1, 1, 1, 1}},
-                    BitCase{"AllFive", 31, 4, {1, 1, 1, 1, 1}}, BitCase{"AllFour", 15, 3, {1, 1, 1, 1}},
-                    BitCase{"TooWideForGroupThree", 40, 4, {0, 0, 0, 1, 2}}),
-    [](const testing::TestParamInfo<BitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Groups, BitStatesTest,
+                         testing::Values(BitCase{"ByteThirtySeven", 37, 7, {1, 0, 1, 0, 0, 1, 0, 0}},
+                                         BitCase{"Zero", 0, 7, {0, 0, 0, 0, 0, 0, 0, 0}},
+                                         BitCase{"AllEight", 255, 7, {1, 1, 1, 1, 1, 1, 1, 1}},
+                                         BitCase{"AllFive", 31, 4, {1, 1, 1, 1, 1}}, BitCase{"AllFour", 15, 3, {1, 1, 1, 1}},
+                                         BitCase{"TooWideForGroupThree", 40, 4, {0, 0, 0, 1, 2}}),
+                         [](const testing::TestParamInfo<BitCase>& info) { return std::string(info.param.name); });
 
 struct UnitsCase {
     double stored;
@@ -185,10 +183,10 @@ struct UnitsCase {
 };
 
 TEST(RecordLayoutTest, UnitsTexts) {
-    const std::vector<UnitsCase> cases = {{0, "0 feet", "0 3dz points"},          {420, "20 feet", "146.496 3dz points"},
-                                          {100, "4 feet", "34.88 3dz points"},      {41, "1 feet", "14.3008 3dz points"},
-                                          {21000, "1000 feet", "7324.8 3dz points"}, {3000, "142 feet", "1046.4 3dz points"},
-                                          {-1, "-1 feet", "-0.3488 3dz points"}};
+    const std::vector<UnitsCase> cases = {
+        {0, "0 feet", "0 3dz points"},        {420, "20 feet", "146.496 3dz points"},    {100, "4 feet", "34.88 3dz points"},
+        {41, "1 feet", "14.3008 3dz points"}, {21000, "1000 feet", "7324.8 3dz points"}, {3000, "142 feet", "1046.4 3dz points"},
+        {-1, "-1 feet", "-0.3488 3dz points"}};
     for (const UnitsCase& c : cases) {
         EXPECT_EQ(FeetText(c.stored), c.feet) << c.stored;
         EXPECT_EQ(ModelPointsText(c.stored), c.points) << c.stored;

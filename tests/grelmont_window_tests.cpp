@@ -4,6 +4,7 @@
 #include "support/widget_lookup.h"
 #include "target_model_window.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -31,7 +31,9 @@ std::string TargetModelBytes(std::size_t length = 74) {
     return bytes;
 }
 
-void SetRecordByte(std::string& bytes, int column, int value) { bytes[static_cast<std::size_t>(4 + column)] = static_cast<char>(value); }
+void SetRecordByte(std::string& bytes, int column, int value) {
+    bytes[static_cast<std::size_t>(4 + column)] = static_cast<char>(value);
+}
 
 class GrelmontWindowTest : public testing::Test {
 protected:
@@ -86,9 +88,9 @@ protected:
 
 TEST_F(GrelmontWindowTest, ReadShowsEveryFieldBoxAndLabel) {
     std::string bytes = TargetModelBytes();
-    SetRecordByte(bytes, 0, 2), SetRecordByte(bytes, 1, 1);          // TypeNum 258
-    SetRecordByte(bytes, 2, 255), SetRecordByte(bytes, 3, 255);      // MaxDamage 65535
-    SetRecordByte(bytes, 20, 17);                                     // Score
+    SetRecordByte(bytes, 0, 2), SetRecordByte(bytes, 1, 1);      // TypeNum 258
+    SetRecordByte(bytes, 2, 255), SetRecordByte(bytes, 3, 255);  // MaxDamage 65535
+    SetRecordByte(bytes, 20, 17);                                // Score
     for (int c : {22, 23, 24, 25}) SetRecordByte(bytes, c, std::array{160, 134, 1, 0}[static_cast<std::size_t>(c - 22)]);
     SetRecordByte(bytes, 34, 37);
     SetRecordByte(bytes, 35, 0);
@@ -221,8 +223,9 @@ TEST_F(GrelmontWindowTest, StatusLineShowsWholeMessagesAndLabel3AWord) {
     TypeAndEnter("Text2(9)", "999");
     window_->SaveCommand();
     EXPECT_EQ(Text("Label3"), "Not saved");
-    EXPECT_EQ(Text("StatusLine"), "Not saved: \"11 UBYTE RandomChance: on destruction spawns more if non-zero and building\" "
-                                  "holds \"999\", which is not a byte (0 to 255).");
+    EXPECT_EQ(Text("StatusLine"),
+              "Not saved: \"11 UBYTE RandomChance: on destruction spawns more if non-zero and building\" "
+              "holds \"999\", which is not a byte (0 to 255).");
     dialog_.AnswerDiscard(true);
     dialog_.Answer(Path("missing.txt"));
     Read("TMod001.dat", TargetModelBytes(3));
@@ -308,8 +311,8 @@ TEST_F(GrelmontWindowTest, DroppedFileIsReadAsIfChosen) {
     DropUrls(window_.get(), {QUrl::fromLocalFile(Path("TMod001.dat"))});  // the question, answered "keep"
     EXPECT_EQ(dialog_.Questions().size(), 1u);
     EXPECT_EQ(Cell(20), "4");
-    const QList<QUrl> refused[] = {{QUrl::fromLocalFile(Path("a.dat")), QUrl::fromLocalFile(Path("b.dat"))},
-                                   {QUrl("https://example.org/TMod001.dat")}, {}};
+    const QList<QUrl> refused[] = {
+        {QUrl::fromLocalFile(Path("a.dat")), QUrl::fromLocalFile(Path("b.dat"))}, {QUrl("https://example.org/TMod001.dat")}, {}};
     for (const QList<QUrl>& urls : refused) {
         DropUrls(window_.get(), urls);
         EXPECT_TRUE(Text("StatusLine").startsWith("Not read")) << Text("StatusLine").toStdString();

@@ -8,6 +8,7 @@
 #include "support/test_files.h"
 #include "target_model_window.h"
 
+#include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -18,13 +19,12 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
-#include <csignal>
-#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
+#include <functional>
 
 namespace {
 
@@ -97,7 +97,8 @@ struct SavePath {
     const char* name;
     bool patchesInPlace;  // a read-only folder does not stop an in-place patch
     // Opens a window with unsaved data read from `existing`; returns the save action.
-    std::function<std::function<void()>(QTemporaryDir&, ScriptedFileDialog&, const QString& existing, std::unique_ptr<QWidget>&)> open;
+    std::function<std::function<void()>(QTemporaryDir&, ScriptedFileDialog&, const QString& existing, std::unique_ptr<QWidget>&)>
+        open;
 };
 
 QString StatusText(QWidget* window) { return window->findChild<QLabel*>("StatusLine")->text(); }
@@ -135,7 +136,9 @@ std::vector<SavePath> SavePaths() {
             return [raw] { raw->SavePnames(); };
         };
     };
-    return {{"SaveTModXYZ", true, openTargetModel}, {"SaveStrFile", false, openStrings(false)}, {"SaveTxt", false, openStrings(true)}};
+    return {{"SaveTModXYZ", true, openTargetModel},
+            {"SaveStrFile", false, openStrings(false)},
+            {"SaveTxt", false, openStrings(true)}};
 }
 
 class FaultedSaveTest : public testing::TestWithParam<std::tuple<SavePath, Fault>> {};

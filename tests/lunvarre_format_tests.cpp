@@ -43,9 +43,8 @@ TEST_P(StrImageTest, BuildsAndReadsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, StrImageTest,
-    testing::Values(ImageCase{"TwoStrings",
-                              {"AB", "C"},
-                              Bytes({0x0D, 0, 0, 0, 2, 0, 0, 0, 8, 0, 0, 0, 0x0B, 0, 0, 0, 0x41, 0x42, 0, 0x43, 0})},
+    testing::Values(ImageCase{"TwoStrings", {"AB", "C"}, Bytes({0x0D, 0,    0, 0, 2, 0,    0,    0, 8,    0, 0,
+                                                                0,    0x0B, 0, 0, 0, 0x41, 0x42, 0, 0x43, 0})},
                     ImageCase{"Empty", {}, std::string(8, '\0')},
                     ImageCase{"OneEmptyString", {""}, Bytes({5, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 0})},
                     ImageCase{"ControlCodesInside",
@@ -55,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StrImageTest, ExtraZeroBytesBecomeTrailingCharactersAndSurvive) {
     // "A" with two zero bytes before "B" begins; the reserved fields hold rubbish.
-    const std::string image = Bytes({0x0D, 0, 0x55, 0x66, 2, 0, 0x77, 0x88, 8, 0, 0x99, 0xAA, 0x0B, 0, 0xBB, 0xCC, 'A', 0, 0, 'B', 0});
+    const std::string image =
+        Bytes({0x0D, 0, 0x55, 0x66, 2, 0, 0x77, 0x88, 8, 0, 0x99, 0xAA, 0x0B, 0, 0xBB, 0xCC, 'A', 0, 0, 'B', 0});
     const StringList list = Parse(image);
     EXPECT_EQ(list, (StringList{std::string("A\0", 2), "B"}));
     const std::string rebuilt = Build(list);
@@ -65,8 +65,8 @@ TEST(StrImageTest, ExtraZeroBytesBecomeTrailingCharactersAndSurvive) {
 
 TEST(StrImageTest, ZeroAndNegativeSpansGiveEmptyStrings) {
     // offsets 16, 16 (span 0), 18, 16 (span -2 for the one before), data size 20
-    const std::string image = Bytes({20, 0, 0, 0, 4, 0, 0, 0, 16, 0, 0, 0, 16, 0, 0, 0, 18, 0, 0, 0, 16, 0, 0, 0,
-                                     'x', 'y', 'z', 0});
+    const std::string image =
+        Bytes({20, 0, 0, 0, 4, 0, 0, 0, 16, 0, 0, 0, 16, 0, 0, 0, 18, 0, 0, 0, 16, 0, 0, 0, 'x', 'y', 'z', 0});
     EXPECT_EQ(Parse(image), (StringList{"", "x", "", "xyz"}));
 }
 
@@ -126,13 +126,13 @@ class TextFormTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(TextFormTest, Reads) { EXPECT_EQ(ParseTextForm(GetParam().text), GetParam().list); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextFormTest,
-    testing::Values(TextCase{"Empty", "", {}}, TextCase{"CrLfLines", "a\r\nb\r\n", {"a", "b"}},
-                    TextCase{"LastLineWithoutEnd", "a\r\nb", {"a", "b"}}, TextCase{"CrAlone", "a\rb", {"a", "b"}},
-                    TextCase{"LfAndTabStay", "a\nb\tc\r\n", {"a\nb\tc"}},
-                    TextCase{"EmptyLineInside", "a\r\n\r\nb\r\n", {"a", "", "b"}}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TextFormTest,
+                         testing::Values(TextCase{"Empty", "", {}}, TextCase{"CrLfLines", "a\r\nb\r\n", {"a", "b"}},
+                                         TextCase{"LastLineWithoutEnd", "a\r\nb", {"a", "b"}},
+                                         TextCase{"CrAlone", "a\rb", {"a", "b"}},
+                                         TextCase{"LfAndTabStay", "a\nb\tc\r\n", {"a\nb\tc"}},
+                                         TextCase{"EmptyLineInside", "a\r\n\r\nb\r\n", {"a", "", "b"}}),
+                         [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST(TextFormTest, RoundTripKeepsAllButCarriageReturns) {
     const StringList list = {"plain", "with\nLF", "with\ttab", "", std::string("nul\0", 4)};
@@ -180,17 +180,10 @@ TEST(FindTest, EscapesStandForAnyByte) {
         const char* typed;
         std::optional<std::string> bytes;  // none: refused
     };
-    const EscapeCase cases[] = {{"plain", "plain"},
-                                {"a\\nb\\tc\\rd", "a\nb\tc\rd"},
-                                {"\\0", std::string(1, '\0')},
-                                {"\\\\", "\\"},
-                                {"\\x41\\xff", "A\xFF"},
-                                {"end\\x0a", "end\n"},
-                                {"end\\", std::nullopt},
-                                {"end\\x", std::nullopt},
-                                {"end\\x4", std::nullopt},
-                                {"\\xG1", std::nullopt},
-                                {"\\q", std::nullopt}};
+    const EscapeCase cases[] = {
+        {"plain", "plain"},        {"a\\nb\\tc\\rd", "a\nb\tc\rd"}, {"\\0", std::string(1, '\0')}, {"\\\\", "\\"},
+        {"\\x41\\xff", "A\xFF"},   {"end\\x0a", "end\n"},           {"end\\", std::nullopt},       {"end\\x", std::nullopt},
+        {"end\\x4", std::nullopt}, {"\\xG1", std::nullopt},         {"\\q", std::nullopt}};
     for (const EscapeCase& c : cases) {
         const auto read = ReadFindEscapes(c.typed);
         if (c.bytes) {
@@ -209,8 +202,8 @@ TEST(FindTest, RowsAfterTheCurrentOneComeFirstAndTheSearchGoesRound) {
         int row;
         bool wrapped;
     };
-    const RowCase cases[] = {{0, FindDirection::Next, 2, false},    {2, FindDirection::Next, 0, true},
-                             {-1, FindDirection::Next, 0, false},   {0, FindDirection::Previous, 2, true},
+    const RowCase cases[] = {{0, FindDirection::Next, 2, false},     {2, FindDirection::Next, 0, true},
+                             {-1, FindDirection::Next, 0, false},    {0, FindDirection::Previous, 2, true},
                              {3, FindDirection::Previous, 2, false}, {-1, FindDirection::Previous, 2, false}};
     for (const RowCase& c : cases) {
         const std::optional<FoundRow> found = FindRow(strings, "TANK", c.current, c.direction, false);

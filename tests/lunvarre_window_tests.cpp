@@ -7,6 +7,7 @@
 #include "support/user_input.h"
 #include "support/widget_lookup.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -20,7 +21,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -153,8 +153,9 @@ TEST_F(LunvarreWindowTest, KeyboardMoveLoadsTheNewCurrentRow) {
         Qt::KeyboardModifiers modifiers;
         int row;
     };
-    const Move moves[] = {{Qt::Key_Down, {}, 1},     {Qt::Key_End, Qt::ControlModifier, 3},  {Qt::Key_Up, {}, 2},
-                          {Qt::Key_Home, Qt::ControlModifier, 0}, {Qt::Key_PageDown, {}, 3}, {Qt::Key_PageUp, {}, 0}};
+    const Move moves[] = {{Qt::Key_Down, {}, 1},     {Qt::Key_End, Qt::ControlModifier, 3},
+                          {Qt::Key_Up, {}, 2},       {Qt::Key_Home, Qt::ControlModifier, 0},
+                          {Qt::Key_PageDown, {}, 3}, {Qt::Key_PageUp, {}, 0}};
     ClickRow(0);
     PlaceCursor(2);
     for (const Move& move : moves) {
@@ -258,13 +259,14 @@ TEST_F(LunvarreWindowTest, FindBarFindsRowsAndLoadsThemAsAClickDoes) {
         int row;  // -1: not found
         const char* status;
     };
-    const Step steps[] = {{[&] { QTest::keyClick(findText, Qt::Key_Return); }, 0, "Row 1 of 4 (wrapped past the end)"},
-                          {[&] { Click("FindNext"); }, 2, "Row 3 of 4"},
-                          {[&] { QTest::keyClick(findText, Qt::Key_Return, Qt::ShiftModifier); }, 0, "Row 1 of 4"},
-                          {[&] { PressKeys(EditBox(), Qt::Key_F3, Qt::ShiftModifier); }, 2, "Row 3 of 4 (wrapped past the start)"},
-                          {[&] { Find<QCheckBox>("MatchCase")->setChecked(true), PressKeys(grid, Qt::Key_F3, {}); }, -1, "Not found"},
-                          {[&] { findText->setText("p\\tO"), Click("FindPrevious"); }, -1, "Not found"},
-                          {[&] { Find<QCheckBox>("MatchCase")->setChecked(false), Click("FindPrevious"); }, 1, "Row 2 of 4"}};
+    const Step steps[] = {
+        {[&] { QTest::keyClick(findText, Qt::Key_Return); }, 0, "Row 1 of 4 (wrapped past the end)"},
+        {[&] { Click("FindNext"); }, 2, "Row 3 of 4"},
+        {[&] { QTest::keyClick(findText, Qt::Key_Return, Qt::ShiftModifier); }, 0, "Row 1 of 4"},
+        {[&] { PressKeys(EditBox(), Qt::Key_F3, Qt::ShiftModifier); }, 2, "Row 3 of 4 (wrapped past the start)"},
+        {[&] { Find<QCheckBox>("MatchCase")->setChecked(true), PressKeys(grid, Qt::Key_F3, {}); }, -1, "Not found"},
+        {[&] { findText->setText("p\\tO"), Click("FindPrevious"); }, -1, "Not found"},
+        {[&] { Find<QCheckBox>("MatchCase")->setChecked(false), Click("FindPrevious"); }, 1, "Row 2 of 4"}};
     for (const Step& step : steps) {
         step.press();
         EXPECT_EQ(Text("StatusLine"), step.status);
@@ -317,7 +319,7 @@ TEST_F(LunvarreWindowTest, CodeBoxDecidesWhatInsertChrAdds) {
         int code;  // -1: nothing inserted
     };
     const CodeCase cases[] = {{"65", 'A'}, {"65.9", 'A'}, {" 65", 'A'}, {"&H41", 'A'}, {"12abc", 12}, {"", -1},
-                              {"abc", -1}, {"0", -1},     {"-3", -1},  {"256", -1},   {"255", 255}, {"&h100000000", -1}};
+                              {"abc", -1}, {"0", -1},     {"-3", -1},   {"256", -1},   {"255", 255},  {"&h100000000", -1}};
     Read("names.str", StrImage({"ab"}));
     ClickRow(0);
     PlaceCursor(1);

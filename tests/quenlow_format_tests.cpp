@@ -2,8 +2,8 @@
 #include "model_files.h"
 #include "model_reader.h"
 
-#include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
+#include <QAbstractItemModelTester>
 
 #include <string>
 #include <variant>
@@ -65,14 +65,13 @@ TEST_P(PositionsTest, FollowTheCounts) {
     EXPECT_EQ(model.ElementPositions, std::vector<std::int32_t>(static_cast<std::size_t>(c.elements), 185));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, PositionsTest,
-    testing::Values(PositionCase{"OnePartNoElements", 1, 5, 0, 25, 65, 65},
-                    PositionCase{"ThreePartsTenNodesFourElements", 3, 10, 4, 97, 177, 185},
-                    PositionCase{"NoNodes", 2, 0, 1, 47, 47, 49},
-                    // beyond what 16-bit products could hold
-                    PositionCase{"ThreeThousandElements", 1, 1000, 3000, 42025, 50025, 56025}),
-    [](const testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counts, PositionsTest,
+                         testing::Values(PositionCase{"OnePartNoElements", 1, 5, 0, 25, 65, 65},
+                                         PositionCase{"ThreePartsTenNodesFourElements", 3, 10, 4, 97, 177, 185},
+                                         PositionCase{"NoNodes", 2, 0, 1, 47, 47, 49},
+                                         // beyond what 16-bit products could hold
+                                         PositionCase{"ThreeThousandElements", 1, 1000, 3000, 42025, 50025, 56025}),
+                         [](const testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
 
 TEST(ModelReaderTest, ReadsNodesAndSkipsTheBytesItNeverUses) {
     const std::vector<samples::Node> nodes = {{5, -40, -32768}, {-3, -10, 32767}, {12, -25, 0}};
@@ -165,16 +164,15 @@ std::string WithInt16(std::string bytes, std::size_t offset, int value) {
 
 const std::string Small = samples::Build3dz(2, {{1, 2, 3}, {4, 5, 6}}, {"\x02\x01", "\x07\x00\x01"});
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, DamagedModelTest,
-    testing::Values(DamageCase{"Empty", "", "the file has 0 bytes, too short for the 22-byte header"},
-                    DamageCase{"HeaderCut", Small.substr(0, 21), "21 bytes"},
-                    DamageCase{"HugeNodeCount", WithInt16(Small, 18, 32767), "node table (32767 entries"},
-                    DamageCase{"HugeElementCount", WithInt16(Small, 20, 32767), "the file has"},
-                    DamageCase{"NegativePartCount", WithInt16(Small, 16, -32768), "node table"},
-                    DamageCase{"OffsetPastTheEnd", WithInt16(Small, OffsetTableOffset(2, 2, 2), 65535),
-                               "starts at position 65536, but the file has"}),
-    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, DamagedModelTest,
+                         testing::Values(DamageCase{"Empty", "", "the file has 0 bytes, too short for the 22-byte header"},
+                                         DamageCase{"HeaderCut", Small.substr(0, 21), "21 bytes"},
+                                         DamageCase{"HugeNodeCount", WithInt16(Small, 18, 32767), "node table (32767 entries"},
+                                         DamageCase{"HugeElementCount", WithInt16(Small, 20, 32767), "the file has"},
+                                         DamageCase{"NegativePartCount", WithInt16(Small, 16, -32768), "node table"},
+                                         DamageCase{"OffsetPastTheEnd", WithInt16(Small, OffsetTableOffset(2, 2, 2), 65535),
+                                                    "starts at position 65536, but the file has"}),
+                         [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST(ModelReaderTest, EveryTruncationIsAnErrorOrStaysInsideTheFile) {
     const std::string whole = samples::Build3dz(2, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {"\x02\x01", "\x07\x00\x01", "\x05"});
@@ -218,11 +216,10 @@ TEST_P(BoundsTest, Measure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, BoundsTest,
-    testing::Values(BoundsCase{"NoNodes", {}, {0, 0, 0}, {0, 0, 0}},
-                    BoundsCase{"OneNode", {{7, -2, 0}}, {7, 7, 0}, {-2, -2, 0}},
+    testing::Values(BoundsCase{"NoNodes", {}, {0, 0, 0}, {0, 0, 0}}, BoundsCase{"OneNode", {{7, -2, 0}}, {7, 7, 0}, {-2, -2, 0}},
                     BoundsCase{"Mixed", {{5, -40, 0}, {-3, -10, 0}, {12, -20, 0}}, {-3, 12, 15}, {-40, -10, 30}},
-                    BoundsCase{"FullRange", {{-32768, 32767, 0}, {32767, -32768, 0}}, {-32768, 32767, 65535},
-                               {-32768, 32767, 65535}}),
+                    BoundsCase{
+                        "FullRange", {{-32768, 32767, 0}, {32767, -32768, 0}}, {-32768, 32767, 65535}, {-32768, 32767, 65535}}),
     [](const testing::TestParamInfo<BoundsCase>& info) { return std::string(info.param.name); });
 
 TEST(ElementGridModelTest, FilterKeepsExactMatchesAndModelStaysConsistent) {

@@ -4,6 +4,7 @@
 #include "picture_geometry.h"
 #include "support/test_files.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QImage>
 #include <QListView>
@@ -11,7 +12,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
@@ -35,11 +35,11 @@ TEST(PictureGeometryTest, OneScaleFitsEveryViewAndNeverDividesByZero) {
         double scale;
     };
     const FitCase cases[] = {
-        {"X longest", {{0, 0, 0}, {10, 20, 252}}, 1.0},           // 252 across in 300 - 48
-        {"Y tallest", {{0, 0, 0}, {76, 10, 10}}, 2.0},            // 76... and also Z across 10: Y limits (200-48)/76
-        {"one node", {{5, -3, 40}}, 1.0},                          // no length: scale 1
-        {"a line along Z", {{0, 0, 0}, {0, 152, 0}}, 1.0},        // 152 up in the X-Z view: 152/152
-        {"a plane without Y", {{7, 0, 0}, {7, 76, 126}}, 2.0},    // 126 across, 76 up: 152/76
+        {"X longest", {{0, 0, 0}, {10, 20, 252}}, 1.0},         // 252 across in 300 - 48
+        {"Y tallest", {{0, 0, 0}, {76, 10, 10}}, 2.0},          // 76... and also Z across 10: Y limits (200-48)/76
+        {"one node", {{5, -3, 40}}, 1.0},                       // no length: scale 1
+        {"a line along Z", {{0, 0, 0}, {0, 152, 0}}, 1.0},      // 152 up in the X-Z view: 152/152
+        {"a plane without Y", {{7, 0, 0}, {7, 76, 126}}, 2.0},  // 126 across, 76 up: 152/76
         {"the whole range", {{-32768, -32768, -32768}, {32767, 32767, 32767}}, 152.0 / 65535},
         {"tiny", {{0, 0, 0}, {1, 1, 1}}, MaxScale},
     };
@@ -95,8 +95,9 @@ TEST(PictureGeometryTest, NearestPointWithinReach) {
         PanePoint at;
         std::optional<int> hit;
     };
-    const HitCase cases[] = {{{0, 0}, 0},    {{-4, 3}, 0},       {{-4, 3.1}, std::nullopt}, {{299, 199}, 1}, {{303, 202}, 1},
-                             {{11, 10}, 2}, {{12, 10}, 3},      {{10, 10}, 2},             {{150, 100}, std::nullopt}};
+    const HitCase cases[] = {{{0, 0}, 0},     {{-4, 3}, 0},    {{-4, 3.1}, std::nullopt},
+                             {{299, 199}, 1}, {{303, 202}, 1}, {{11, 10}, 2},
+                             {{12, 10}, 3},   {{10, 10}, 2},   {{150, 100}, std::nullopt}};
     for (const HitCase& c : cases) EXPECT_EQ(NearestPoint(points, c.at, 5), c.hit) << c.at.x << "," << c.at.y;
     EXPECT_EQ(NearestPoint({}, {0, 0}, 5), std::nullopt);
 }
@@ -112,7 +113,8 @@ class QuenlowPictureTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        WriteBytes(folder_.filePath("three.3dz"), samples::Build3dz(1, {{0, 0, 0}, {100, 50, 200}, {-100, -50, -32768}}, {"\x07"}));
+        WriteBytes(folder_.filePath("three.3dz"),
+                   samples::Build3dz(1, {{0, 0, 0}, {100, 50, 200}, {-100, -50, -32768}}, {"\x07"}));
         window_ = std::make_unique<ModelBrowserWindow>();
         window_->ShowFolder(folder_.path());
         window_->findChild<QTabWidget*>("ModelPages")->setCurrentIndex(1);
@@ -124,7 +126,8 @@ protected:
 
     QPoint NodePixel(int view, const NodeRecord& node) const {
         const PanePoint point = Project(node, OrthoViews[static_cast<std::size_t>(view)], picture_->ViewTransform(view));
-        return picture_->PaneRect(view).topLeft() + QPoint(static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y)));
+        return picture_->PaneRect(view).topLeft() +
+               QPoint(static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y)));
     }
     int SelectedRow(int list) const {
         const auto rows = window_->findChild<QListView*>(QStringLiteral("List%1").arg(list))->selectionModel()->selectedIndexes();

@@ -4,6 +4,7 @@
 #include "support/user_input.h"
 #include "support/widget_lookup.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,7 +15,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -28,7 +28,9 @@ protected:
         ASSERT_TRUE(folder_.isValid());
         // Nodes 0 to 12 with Y = 10 k, Z = -k, X = 100 - k.
         std::vector<samples::Node> nodes;
-        for (int k = 0; k < 13; ++k) nodes.push_back({static_cast<std::int16_t>(10 * k), static_cast<std::int16_t>(-k), static_cast<std::int16_t>(100 - k)});
+        for (int k = 0; k < 13; ++k)
+            nodes.push_back(
+                {static_cast<std::int16_t>(10 * k), static_cast<std::int16_t>(-k), static_cast<std::int16_t>(100 - k)});
         WriteBytes(folder_.filePath("tank.3dz"),
                    samples::Build3dz(3, nodes, {"\x02\x0C\x01", "\x07\x03", "\x02", "\x09\x09\x09\x09"}));
         WriteBytes(folder_.filePath("SHIP.3DZ"), samples::Build3dz(1, {{5, 5, 5}}, {"\x07"}));

@@ -41,8 +41,7 @@ std::optional<QString> QtFileDialog::Run(const Request& request) {
 
 bool QtFileDialog::ConfirmDiscard(const QString& question) {
     return QMessageBox::question(parent_, parent_ ? parent_->windowTitle() : QString(), question,
-                                 QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel) ==
-           QMessageBox::Discard;
+                                 QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Discard;
 }
 
 }  // namespace window_controls

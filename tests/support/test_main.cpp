@@ -1,7 +1,7 @@
 // Runs a test program headless: the window tests need a QApplication, and the
 // offscreen platform needs no display.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Finds a window's controls by their object names, failing the test when one is missing.
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 template <typename T>
 T* FindControl(const QWidget* window, const QString& name) {

@@ -2,9 +2,9 @@
 // real display: window_preview grelmont|quenlow|lunvarre [FILE] [FIND], run in
 // the sample folder. With FIND, lunvarre shows its find bar and finds that text;
 // window_preview quenlow FILE NODE shows the model picture with that node selected.
-#include "scripted_file_dialog.h"
 #include "model_browser_window.h"
 #include "pnameform.h"
+#include "scripted_file_dialog.h"
 #include "target_model_window.h"
 
 #include <QApplication>
