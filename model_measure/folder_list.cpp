@@ -35,7 +35,7 @@ void FolderList::Fill() {
     int depth = 0;
     for (const QString& path : chain) {
         const QString name = depth == 0 ? path : QFileInfo(path).fileName();
-        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, this);
+        auto* item = new QListWidgetItem(QString(2 * static_cast<qsizetype>(depth), QLatin1Char(' ')) + name, this);
         item->setData(PathRole, path);
         item->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
         ++depth;
@@ -43,7 +43,7 @@ void FolderList::Fill() {
     setCurrentRow(count() - 1);
     const QStringList subfolders = QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : subfolders) {
-        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, this);
+        auto* item = new QListWidgetItem(QString(2 * static_cast<qsizetype>(depth), QLatin1Char(' ')) + name, this);
         item->setData(PathRole, QDir(folder_).filePath(name));
         item->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
     }

@@ -85,6 +85,7 @@ void WriteTargetModels(const std::filesystem::path& folder) {
 // A cube of eight nodes and its six faces.
 std::string TinyModel() {
     std::vector<samples::Node> nodes;
+    nodes.reserve(8);
     for (int k = 0; k < 8; ++k) {
         nodes.push_back({static_cast<std::int16_t>(k & 1 ? 64 : -64), static_cast<std::int16_t>(k & 2 ? 128 : 0),
                          static_cast<std::int16_t>(k & 4 ? 32 : -32)});
@@ -97,6 +98,7 @@ std::string TinyModel() {
 // A few hundred elements of 20 to 150 bytes over 200 nodes.
 std::string MediumModel(std::int16_t partCount) {
     std::vector<samples::Node> nodes;
+    nodes.reserve(200);
     for (int k = 0; k < 200; ++k) {
         nodes.push_back({static_cast<std::int16_t>((k * 37) % 900 - 450), static_cast<std::int16_t>(k * 3),
                          static_cast<std::int16_t>(-((k * 53) % 700))});

@@ -16,7 +16,9 @@ std::string Build3dz(std::int16_t partCount, const std::vector<Node>& nodes, con
     PutInt16(bytes, partCount);
     PutInt16(bytes, static_cast<std::int64_t>(nodes.size()));
     PutInt16(bytes, elementCount);
-    bytes.append(static_cast<std::size_t>(8 * (partCount - 1) + 12 * elementCount + 2 * (elementCount + 1)), '\x5A');
+    const std::int64_t unread =
+        8 * (std::int64_t{partCount} - 1) + 12 * std::int64_t{elementCount} + 2 * (std::int64_t{elementCount} + 1);
+    bytes.append(static_cast<std::size_t>(unread), '\x5A');
     for (const Node& node : nodes) {
         for (std::int16_t coordinate : node) PutInt16(bytes, coordinate);
         PutInt16(bytes, 0x7E7E);  // the two bytes of a node the reader skips
@@ -33,11 +35,13 @@ std::string Build3dz(std::int16_t partCount, const std::vector<Node>& nodes, con
 
 std::string WorstCaseModel() {
     std::vector<Node> nodes;
+    nodes.reserve(1000);
     for (int k = 0; k < 1000; ++k) {
         nodes.push_back({static_cast<std::int16_t>(k * 7 - 3000), static_cast<std::int16_t>((k % 50) * 40 - 900),
                          static_cast<std::int16_t>(k * -5 + 1200)});
     }
     std::vector<std::string> elements;
+    elements.reserve(3000);
     for (int i = 0; i < 2996; ++i) {
         elements.push_back({static_cast<char>(i % 10), static_cast<char>(i % 251), static_cast<char>((i * 3) % 256)});
     }

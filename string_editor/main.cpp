@@ -6,5 +6,5 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     string_editor::Pnameform window;
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -226,7 +226,7 @@ void Pnameform::Find(FindDirection direction) {
     if (const auto* error = std::get_if<FindTextError>(&needle)) {
         return SetStatus(QStringLiteral("Not searched: %1.").arg(QString::fromStdString(error->message)));
     }
-    const std::string& bytes = std::get<std::string>(needle);
+    const auto& bytes = std::get<std::string>(needle);
     const QModelIndex current = grid_->currentIndex();
     const std::optional<FoundRow> found =
         FindRow(list_.Strings(), bytes, current.isValid() ? current.row() : -1, direction, findBar_->MatchCase());

@@ -33,7 +33,7 @@ std::variant<std::string, FindTextError> ReadFindEscapes(std::string_view typed)
             continue;
         }
         const std::string where = "at character " + std::to_string(i + 1);
-        if (i + 1 == typed.size()) return FindTextError{"the text ends in a lone \\ (write \\\\ for a backslash)"};
+        if (i + 1 == typed.size()) return FindTextError{R"(the text ends in a lone \ (write \\ for a backslash))"};
         const char kind = typed[i + 1];
         if (const std::optional<char> byte = SimpleEscape(kind)) {
             bytes += *byte;
@@ -42,7 +42,7 @@ std::variant<std::string, FindTextError> ReadFindEscapes(std::string_view typed)
         }
         if (kind != 'x') {
             return FindTextError{"\\" + std::string(1, kind) + " " + where +
-                                 " is no escape; use \\n, \\t, \\r, \\0, \\\\ or \\x with two hex digits"};
+                                 R"( is no escape; use \n, \t, \r, \0, \\ or \x with two hex digits)"};
         }
         const std::optional<int> high = i + 2 < typed.size() ? HexDigit(typed[i + 2]) : std::nullopt;
         const std::optional<int> low = i + 3 < typed.size() ? HexDigit(typed[i + 3]) : std::nullopt;
@@ -63,7 +63,7 @@ std::optional<std::size_t> FindBytes(std::string_view text, std::string_view nee
     const auto same = [matchCase](char a, char b) {
         return matchCase ? a == b : FoldCase(static_cast<std::uint8_t>(a)) == FoldCase(static_cast<std::uint8_t>(b));
     };
-    const auto found = std::search(text.begin(), text.end(), needle.begin(), needle.end(), same);
+    const auto* const found = std::search(text.begin(), text.end(), needle.begin(), needle.end(), same);
     if (found == text.end() && !needle.empty()) return std::nullopt;
     return static_cast<std::size_t>(found - text.begin());
 }

@@ -70,7 +70,7 @@ protected:
         window_->ReadCommand();
     }
     void TypeAndEnter(const QString& field, const QString& text) {
-        QLineEdit* edit = Find<QLineEdit>(field);
+        auto* edit = Find<QLineEdit>(field);
         edit->clear();
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
@@ -248,7 +248,7 @@ TEST_F(GrelmontWindowTest, UndoAndRedoStepThroughWriteBacks) {
     QTest::mouseClick(Find<QCheckBox>("Check4(0)"), Qt::LeftButton);  // also checks Armed: still one step
     const target_model::RecordRow twoSteps = window_->RecordRowCells();
     TypeAndEnter("Text2(0)", "300");
-    QLineEdit* field = Find<QLineEdit>("Text2(0)");
+    auto* field = Find<QLineEdit>("Text2(0)");
     const target_model::RecordRow edited = window_->RecordRowCells();
 
     PressKeys(field, Qt::Key_Z, Qt::ControlModifier);
@@ -383,7 +383,7 @@ TEST_F(GrelmontWindowTest, GroupsComposeTheirHighestValues) {
     const std::array<std::pair<int, const char*>, 4> groups = {{{8, "255"}, {8, "255"}, {5, "31"}, {4, "15"}}};
     for (int g = 0; g < 4; ++g) {
         for (int i = 0; i < groups[static_cast<std::size_t>(g)].first; ++i) {
-            QCheckBox* box = Find<QCheckBox>(QStringLiteral("Check%1(%2)").arg(g + 1).arg(i));
+            auto* box = Find<QCheckBox>(QStringLiteral("Check%1(%2)").arg(g + 1).arg(i));
             if (!box->isChecked()) QTest::mouseClick(box, Qt::LeftButton);
         }
         EXPECT_EQ(Text(QStringLiteral("Text%1").arg(g + 3)), groups[static_cast<std::size_t>(g)].second) << g;
@@ -435,8 +435,8 @@ struct RefusedEdit {
 };
 
 TEST_F(GrelmontWindowTest, SaveRefusesCellsThatAreNoBytes) {
-    const RefusedEdit edits[] = {{"Text2(14)", "300", "\"20 UBYTE Score\" holds \"300\""},
-                                 {"Text2(2)", "abc", "\"4 UBYTE RepairTime\" holds \"abc\""},
+    const RefusedEdit edits[] = {{"Text2(14)", "300", R"("20 UBYTE Score" holds "300")"},
+                                 {"Text2(2)", "abc", R"("4 UBYTE RepairTime" holds "abc")"},
                                  {"Text2(10)", "65536", "12-13 UWORD Width"},
                                  {"Text2(1)", "-5", "2-3 short MaxDamage"},
                                  {"Text2(16)", "3000000000", "22-25 long  DetailDist"},

@@ -236,7 +236,8 @@ std::vector<std::string> Truncations(const std::string& whole) {
 }
 
 std::vector<std::string> DamagedModels() {
-    const std::string small = samples::Build3dz(2, {{1, 2, 3}, {-4, 5, -6}}, {"\x02\x01", "\x07\x00\x01", "\x05"});
+    const std::string small =
+        samples::Build3dz(2, {{1, 2, 3}, {-4, 5, -6}}, {"\x02\x01", std::string("\x07\x00\x01", 3), "\x05"});
     const std::size_t table = 16 + 8 * 2 + 14 * 3 + 8 * 2;  // the offset table's first entry
     std::vector<std::string> files = Truncations(small);
     for (std::size_t countOffset : {16u, 18u, 20u}) {
@@ -256,7 +257,7 @@ std::vector<std::string> DamagedStringFiles() {
     for (int count : {0, 1, 32767, 65535}) files.push_back(WithUInt16(small, 4, count));
     for (int size : {0, 1, 32767, 65535}) files.push_back(WithUInt16(small, 0, size));
     for (std::size_t entry : {8u, 20u}) {
-        for (int offset : {0, 1, 65535, 200}) files.push_back(WithUInt16(small, entry, offset));
+        for (int value : {0, 1, 65535, 200}) files.push_back(WithUInt16(small, entry, value));
     }
     files.push_back(WithUInt16(WithUInt16(small, 8, 20), 12, 17));  // spans that overlap
     return files;

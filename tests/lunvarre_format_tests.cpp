@@ -181,7 +181,7 @@ TEST(FindTest, EscapesStandForAnyByte) {
         std::optional<std::string> bytes;  // none: refused
     };
     const EscapeCase cases[] = {
-        {"plain", "plain"},        {"a\\nb\\tc\\rd", "a\nb\tc\rd"}, {"\\0", std::string(1, '\0')}, {"\\\\", "\\"},
+        {"plain", "plain"},        {R"(a\nb\tc\rd)", "a\nb\tc\rd"}, {"\\0", std::string(1, '\0')}, {"\\\\", "\\"},
         {"\\x41\\xff", "A\xFF"},   {"end\\x0a", "end\n"},           {"end\\", std::nullopt},       {"end\\x", std::nullopt},
         {"end\\x4", std::nullopt}, {"\\xG1", std::nullopt},         {"\\q", std::nullopt}};
     for (const EscapeCase& c : cases) {
@@ -219,7 +219,7 @@ TEST(FindTest, RowsAfterTheCurrentOneComeFirstAndTheSearchGoesRound) {
 TEST(FindTest, StandInsAreTheCodesWithoutALetterOfTheirOwn) {
     const std::set<int> unassigned = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
     for (int code = 0; code < 256; ++code) {
-        const bool expected = code < 32 || code == 127 || unassigned.count(code) || code == 0xA0 || code == 0xAD;
+        const bool expected = code < 32 || code == 127 || unassigned.contains(code) || code == 0xA0 || code == 0xAD;
         EXPECT_EQ(IsStandIn(static_cast<std::uint8_t>(code)), expected) << code;
     }
 }

@@ -243,7 +243,7 @@ TEST_F(LunvarreWindowTest, FindBarFindsRowsAndLoadsThemAsAClickDoes) {
     PlaceCursor(1);
     auto* grid = Find<QTableView>("Grid");
     const int gridHeight = grid->height();
-    QWidget* bar = Find<QWidget>("FindBar");
+    auto* bar = Find<QWidget>("FindBar");
     EXPECT_FALSE(bar->isVisible());
     PressKeys(grid, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(bar->isVisible());
@@ -415,7 +415,7 @@ TEST_F(LunvarreWindowTest, ClickAndEditDoNothingOnAnEmptyList) {
 
 TEST_F(LunvarreWindowTest, TooLargeListIsRefusedBeforeTheDialog) {
     StringList big(13107, "");
-    Read("big.txt", std::string(13107 * 2, '\r'));
+    Read("big.txt", std::string(std::size_t{13107} * 2, '\r'));
     ASSERT_EQ(window_->Strings().size(), 26214u);
     Click("Command2");
     EXPECT_TRUE(Text("StatusLine").contains("131070 bytes")) << Text("StatusLine").toStdString();

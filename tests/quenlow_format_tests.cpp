@@ -162,7 +162,7 @@ std::string WithInt16(std::string bytes, std::size_t offset, int value) {
     return bytes;
 }
 
-const std::string Small = samples::Build3dz(2, {{1, 2, 3}, {4, 5, 6}}, {"\x02\x01", "\x07\x00\x01"});
+const std::string Small = samples::Build3dz(2, {{1, 2, 3}, {4, 5, 6}}, {"\x02\x01", std::string("\x07\x00\x01", 3)});
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedModelTest,
                          testing::Values(DamageCase{"Empty", "", "the file has 0 bytes, too short for the 22-byte header"},
@@ -175,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedModelTest,
                          [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST(ModelReaderTest, EveryTruncationIsAnErrorOrStaysInsideTheFile) {
-    const std::string whole = samples::Build3dz(2, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {"\x02\x01", "\x07\x00\x01", "\x05"});
+    const std::string whole =
+        samples::Build3dz(2, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {"\x02\x01", std::string("\x07\x00\x01", 3), "\x05"});
     for (std::size_t length = 0; length <= whole.size(); ++length) {
         const std::string bytes = whole.substr(0, length);
         const auto result = ReadModel(bytes);

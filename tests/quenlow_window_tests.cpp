@@ -28,6 +28,7 @@ protected:
         ASSERT_TRUE(folder_.isValid());
         // Nodes 0 to 12 with Y = 10 k, Z = -k, X = 100 - k.
         std::vector<samples::Node> nodes;
+        nodes.reserve(13);
         for (int k = 0; k < 13; ++k)
             nodes.push_back(
                 {static_cast<std::int16_t>(10 * k), static_cast<std::int16_t>(-k), static_cast<std::int16_t>(100 - k)});

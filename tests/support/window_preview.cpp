@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
         dialog.Answer(QDir::current().filePath(file.isEmpty() ? "TMod000.dat" : file));
         window.ReadCommand();
         window.show();
-        return app.exec();
+        return QApplication::exec();
     }
     if (std::strcmp(argv[1], "quenlow") == 0) {
         model_measure::ModelBrowserWindow window;
@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
             window.SelectNodeRow(QString::fromLocal8Bit(argv[3]).toInt());
         }
         window.show();
-        return app.exec();
+        return QApplication::exec();
     }
     if (std::strcmp(argv[1], "lunvarre") == 0) {
         string_editor::Pnameform window(&dialog);
@@ -54,7 +54,7 @@ int main(int argc, char* argv[]) {
             window.Find(string_editor::FindDirection::Next);
         }
         window.show();
-        return app.exec();
+        return QApplication::exec();
     }
     std::cerr << "unknown tool\n";
     return 2;
