@@ -1,5 +1,6 @@
 #include "leading_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -110,16 +111,25 @@ Scan ScanDecimal(std::string_view text) {
         }
     }
 
-    std::string literal(text.substr(mantissaStart, mantissaEnd - mantissaStart));
+    const bool negative = text[0] == '-';
+    const std::string_view mantissa = text.substr(mantissaStart, mantissaEnd - mantissaStart);
+    if (exponent == 0 && mantissa.size() <= 15 && mantissa.find('.') == std::string_view::npos) {
+        // A whole number of up to 15 digits is exact as a double: no need to
+        // go through the text conversion (most cells and typed values are such).
+        double whole = 0;
+        for (char c : mantissa) whole = whole * 10 + (c - '0');
+        return {Number(negative ? -whole : whole), i};
+    }
+
+    std::string literal(mantissa);
     if (literal.back() == '.') literal.pop_back();
     if (literal.front() == '.') literal.insert(literal.begin(), '0');
     literal += 'e' + std::to_string(exponent);
 
-    const bool negative = text[0] == '-';
     double value = 0.0;
     const auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), value);
     if (error == std::errc::result_out_of_range) {
-        if (Magnitude(text.substr(mantissaStart, mantissaEnd - mantissaStart), exponent) > 0) return {Overflow(), i};
+        if (Magnitude(mantissa, exponent) > 0) return {Overflow(), i};
         value = 0.0;  // too small to hold: reads as zero
     } else if (error != std::errc() || end != literal.data() + literal.size() || !std::isfinite(value)) {
         return {Overflow(), i};
@@ -148,6 +158,7 @@ bool IsIgnoredBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 }  // namespace
 
 NumberReading ReadLeadingNumber(std::string_view text) {
+    if (std::none_of(text.begin(), text.end(), IsIgnoredBlank)) return ScanNumber(text).reading;
     std::string packed;
     packed.reserve(text.size());
     for (char c : text) {

@@ -24,7 +24,7 @@ std::string TargetModelSeed(char fill) {
     std::string bytes(74, fill);
     bytes[0] = 1;
     bytes[1] = bytes[2] = bytes[3] = 0;
-    return bytes + "12.5";  // the rest is text typed into the fields
+    return bytes + "12.5\n&hFF\n300\n-0\n1e99999";  // the rest is text typed into the fields, a line each
 }
 
 }  // namespace
@@ -44,7 +44,8 @@ int main(int argc, char* argv[]) {
          std::get<std::string>(string_editor::BuildStrImage({std::string("a\0\n\tb", 5), "", "\xFF"})), std::string(8, '\0')});
     WriteSeeds(root / "fuzz_text_form", {"a\r\nb\r\n", "one\rtwo\nthree", ""});
     WriteSeeds(root / "fuzz_type_list", {"Tank\r\nShip\r\n\r\n", "  Flak  \rTruck"});
-    WriteSeeds(root / "fuzz_target_record", {TargetModelSeed('\0'), TargetModelSeed('\xFF')});
+    WriteSeeds(root / "fuzz_target_record", {TargetModelSeed('\0').substr(0, 74), TargetModelSeed('\xFF').substr(0, 74)});
+    WriteSeeds(root / "fuzz_typed_fields", {TargetModelSeed('\0'), TargetModelSeed('\xFF')});
     WriteSeeds(root / "fuzz_leading_number", {"12", "&hFFFF", "&o17", "-2.5e3", "1 2", "&h100000000", "1e99999"});
     return 0;
 }

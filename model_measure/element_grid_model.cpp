@@ -69,7 +69,7 @@ int ElementGridModel::rowCount(const QModelIndex& parent) const { return parent.
 int ElementGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : widest_; }
 
 QVariant ElementGridModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    if (role != Qt::DisplayRole || !index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
     return QString::fromStdString(ByteText(shown_[static_cast<std::size_t>(index.row())], index.column()));
 }
 

@@ -426,7 +426,15 @@ void Pnameform::SavePnames() {
 void Pnameform::SaveText() {
     dialog_->InitDir = QDir::currentPath();
     if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
-    (void)WriteWhole(dialog_->FileName, BuildTextForm(list_.Strings()));
+    if (!WriteWhole(dialog_->FileName, BuildTextForm(list_.Strings()))) return;
+    // The text form ends a line at every CR: such strings do not come back whole.
+    const auto withCr = std::count_if(list_.Strings().begin(), list_.Strings().end(),
+                                      [](const std::string& text) { return text.find('\r') != std::string::npos; });
+    if (withCr > 0) {
+        SetStatus(QStringLiteral("Saved as text, but %1 of the strings hold a CR, which the text form reads as a line end: "
+                                 "read back, each of them splits into more strings.")
+                      .arg(withCr));
+    }
 }
 
 void Pnameform::closeEvent(QCloseEvent* event) {

@@ -14,6 +14,7 @@ using enum FieldBox;
 // Decimal text of a whole-numbered double, of any size ("%.0f" never goes to an
 // exponent), without a minus on zero.
 std::string WholeText(double value) {
+    if (std::abs(value) < 1e15) return std::to_string(static_cast<long long>(value));  // exact, and quicker
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.0f", value + 0.0);
     return buffer;

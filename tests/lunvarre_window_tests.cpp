@@ -396,6 +396,19 @@ TEST_F(LunvarreWindowTest, SavesOfferTheRightNamesAndWriteTheirForms) {
     EXPECT_EQ(ReadBytes(Path("list.txt")), StrImage({"a", "b"}));
 }
 
+TEST_F(LunvarreWindowTest, TextSaveSaysWhichStringsTheTextFormSplits) {
+    Read("names.str", StrImage({"one\rtwo", "three", "four\r\n"}));
+    dialog_.Answer(Path("names.txt"));
+    Click("Command4");
+    EXPECT_EQ(ReadBytes(Path("names.txt")), "one\rtwo\r\nthree\r\nfour\r\n\r\n");
+    EXPECT_TRUE(Text("StatusLine").startsWith("Saved as text, but 2 of the strings hold a CR"))
+        << Text("StatusLine").toStdString();
+    Read("plain.str", StrImage({"one"}));
+    dialog_.Answer(Path("plain.txt"));
+    Click("Command4");
+    EXPECT_EQ(Text("StatusLine"), "");
+}
+
 TEST_F(LunvarreWindowTest, EmptyListSaves) {
     dialog_.Answer(Path("empty.str"));
     Click("Command2");

@@ -1,0 +1,938 @@
+// random_actions TOOL --seed N --actions K: K user actions drawn from seed N
+// through the real widgets of one tool's window (grelmont, quenlow or lunvarre),
+// with what a user relies on checked after every action:
+// - a file changes only through a save the dialog accepted, and then holds
+//   exactly the window's data (read back in a fresh window); a refused or
+//   failed save changes no byte of any file; quenlow changes none at all;
+// - the unsaved marker is on exactly when the data differs from what was last
+//   read or saved;
+// - quenlow shows no byte from beyond a file's end.
+// A failure (or a crash, a hang, a sanitizer report) prints the seed, the action
+// number and the last actions; the same seed replays the same run.
+#include "byte_text.h"
+#include "clickable_label.h"
+#include "file_dialog.h"
+#include "folder_list.h"
+#include "model_browser_window.h"
+#include "model_files.h"
+#include "model_picture.h"
+#include "pnameform.h"
+#include "record_layout.h"
+#include "str_format.h"
+#include "support/user_input.h"
+#include "target_model_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include <unistd.h>
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace {
+
+// ---- what a failure prints, also from a signal handler -----------------------
+
+constexpr int TraceLength = 12;
+constexpr int SecondsPerAction = 60;  // a hang
+char crashReport[8192] = "";
+
+struct Trace {
+    std::uint64_t seed = 0;
+    int action = 0;
+    std::deque<std::string> last;
+
+    void Add(const std::string& description) {
+        last.push_back(description);
+        if (last.size() > TraceLength) last.pop_front();
+        const std::string report = Report("crashed or hung");
+        std::snprintf(crashReport, sizeof crashReport, "%s", report.c_str());
+    }
+    [[nodiscard]] std::string Report(const std::string& what) const {
+        std::string text = "random_actions: " + what + " at action " + std::to_string(action) + " of seed " +
+                           std::to_string(seed) + "; the last actions:\n";
+        for (const std::string& line : last) text += "  " + line + "\n";
+        return text;
+    }
+};
+Trace trace;
+
+void WriteCrashReport() {
+    const std::size_t length = std::strlen(crashReport);
+    if (write(STDERR_FILENO, crashReport, length) < 0) return;
+}
+
+extern "C" void OnFatalSignal(int signal) {
+    WriteCrashReport();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void ReportOnCrash() {
+    for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS, SIGALRM}) std::signal(signal, OnFatalSignal);
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(WriteCrashReport);
+#endif
+}
+
+int checksMade = 0;
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::fputs(trace.Report(what).c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void Check(bool holds, const std::string& what) {
+    ++checksMade;
+    if (!holds) Fail(what);
+}
+
+// ---- the seeded choices --------------------------------------------------------
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : engine_(seed) {}
+    int Below(std::size_t n) { return n == 0 ? 0 : static_cast<int>(engine_() % n); }
+    bool Chance(int percent) { return Below(100) < percent; }
+    template <typename T>
+    const T& Pick(const std::vector<T>& values) {
+        return values[static_cast<std::size_t>(Below(values.size()))];
+    }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// ---- files ---------------------------------------------------------------------
+
+std::string ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+void WriteBytes(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail("cannot write the sample " + path.toStdString());
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// Every file below the folder with its bytes; folders as a mark of their own.
+using Snapshot = std::map<QString, std::optional<std::string>>;
+
+Snapshot TakeSnapshot(const QString& root) {
+    Snapshot files;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path] = it.fileInfo().isDir() ? std::nullopt : std::optional<std::string>(ReadBytes(path));
+    }
+    return files;
+}
+
+std::vector<QString> ChangedPaths(const Snapshot& before, const Snapshot& after) {
+    std::vector<QString> changed;
+    for (const auto& [path, bytes] : after) {
+        const auto old = before.find(path);
+        if (old == before.end() || old->second != bytes) changed.push_back(path);
+    }
+    for (const auto& [path, bytes] : before) {
+        if (!after.contains(path)) changed.push_back(path);
+    }
+    return changed;
+}
+
+// ---- the dialog, answered at random --------------------------------------------
+
+class RandomDialog final : public window_controls::FileDialog {
+public:
+    struct Shown {
+        Request request;
+        std::optional<QString> answer;
+    };
+    struct Asked {
+        bool discard = false;
+    };
+
+    RandomDialog(Random& random, std::function<std::vector<QString>(bool save)> paths)
+        : random_(random), paths_(std::move(paths)) {}
+
+    void StartAction() {
+        shown.clear();
+        asked.clear();
+    }
+
+    bool ConfirmDiscard(const QString& /*question*/) override {
+        const bool discard = random_.Chance(60);
+        asked.push_back({discard});
+        return discard;
+    }
+
+    std::vector<Shown> shown;
+    std::vector<Asked> asked;
+
+protected:
+    std::optional<QString> Run(const Request& request) override {
+        std::optional<QString> answer;
+        if (!random_.Chance(12)) answer = random_.Pick(paths_(request.save));
+        shown.push_back({request, answer});
+        return answer;
+    }
+
+private:
+    Random& random_;
+    std::function<std::vector<QString>(bool save)> paths_;
+};
+
+// A dialog that answers from a list, for reading a file back in a fresh window.
+class ListDialog final : public window_controls::FileDialog {
+public:
+    explicit ListDialog(std::vector<QString> answers) : answers_(std::move(answers)) {}
+    bool ConfirmDiscard(const QString& /*question*/) override { return true; }
+
+protected:
+    std::optional<QString> Run(const Request& /*request*/) override {
+        if (next_ >= answers_.size()) return std::nullopt;
+        return answers_[next_++];
+    }
+
+private:
+    std::vector<QString> answers_;
+    std::size_t next_ = 0;
+};
+
+// ---- actions every window takes --------------------------------------------------
+
+struct Action {
+    std::string name;
+    int weight;
+    std::function<std::string()> run;  // what it did, for the trace
+};
+
+QString RandomText(Random& random) {
+    QString text;
+    const int length = 1 + random.Below(6);
+    for (int i = 0; i < length; ++i) {
+        switch (random.Below(4)) {
+        case 0: text += QChar(static_cast<char16_t>(random.Below(256))); break;             // any Latin-1 code
+        case 1: text += QChar(static_cast<char16_t>(0x20 + random.Below(95))); break;       // printable ASCII
+        case 2: text += QChar(static_cast<char16_t>(0x100 + random.Below(0xD700))); break;  // mostly no 8-bit code
+        default: text += QString::fromLatin1("0123456789&h-.e ").at(random.Below(16)); break;
+        }
+    }
+    return text;
+}
+
+Qt::KeyboardModifiers RandomModifiers(Random& random) {
+    Qt::KeyboardModifiers modifiers;
+    if (random.Chance(25)) modifiers |= Qt::ShiftModifier;
+    if (random.Chance(15)) modifiers |= Qt::ControlModifier;
+    if (random.Chance(10)) modifiers |= Qt::AltModifier;
+    if (random.Chance(5)) modifiers |= Qt::MetaModifier;
+    return modifiers;
+}
+
+std::string Describe(const QWidget* widget) {
+    return widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName().toStdString();
+}
+
+template <typename T>
+std::vector<T*> Visible(QWidget* window) {
+    std::vector<T*> found;
+    for (T* widget : window->findChildren<T*>()) {
+        if (widget->isVisibleTo(window) && widget->isEnabled()) found.push_back(widget);
+    }
+    return found;
+}
+
+class CommonActions {
+public:
+    CommonActions(QWidget* window, Random& random, std::function<std::vector<QString>()> dropPaths)
+        : window_(window), random_(random), dropPaths_(std::move(dropPaths)) {}
+
+    std::vector<Action> Actions() {
+        return {
+            {"click a button", 10, [this] { return ClickOne(Visible<QPushButton>(window_)); }},
+            {"click a check box", 4, [this] { return ClickOne(Visible<QCheckBox>(window_)); }},
+            {"click a caption", 3, [this] { return ClickLabel(); }},
+            {"type into a text box", 14, [this] { return TypeText(); }},
+            {"press an editing key", 8, [this] { return PressEditingKey(); }},
+            {"paste", 2, [this] { return Paste(); }},
+            {"click a row", 8, [this] { return ClickRow(); }},
+            {"move in a list", 6, [this] { return MoveInList(); }},
+            {"press a shortcut", 8, [this] { return PressShortcut(); }},
+            {"drop", 3, [this] { return Drop(); }},
+        };
+    }
+
+    // Shortcuts reach the active window only; closing one hides it.
+    void KeepShown() {
+        if (!window_->isVisible()) window_->show();
+        QApplication::setActiveWindow(window_);
+    }
+
+private:
+    template <typename T>
+    std::string ClickOne(const std::vector<T*>& widgets) {
+        if (widgets.empty()) return "nothing to click";
+        T* widget = widgets[static_cast<std::size_t>(random_.Below(widgets.size()))];
+        QTest::mouseClick(widget, Qt::LeftButton);
+        return "click " + Describe(widget);
+    }
+
+    std::string ClickLabel() {
+        const auto labels = Visible<window_controls::ClickableLabel>(window_);
+        if (labels.empty()) return "no caption";
+        auto* label = labels[static_cast<std::size_t>(random_.Below(labels.size()))];
+        if (random_.Chance(50)) {
+            QTest::mouseDClick(label, Qt::LeftButton);
+            return "double-click " + Describe(label);
+        }
+        QTest::mouseClick(label, Qt::LeftButton);
+        return "click " + Describe(label);
+    }
+
+    QWidget* TextBox() {
+        std::vector<QWidget*> boxes;
+        for (QLineEdit* box : Visible<QLineEdit>(window_)) boxes.push_back(box);
+        for (QPlainTextEdit* box : Visible<QPlainTextEdit>(window_)) boxes.push_back(box);
+        if (boxes.empty()) return nullptr;
+        return boxes[static_cast<std::size_t>(random_.Below(boxes.size()))];
+    }
+
+    std::string TypeText() {
+        QWidget* box = TextBox();
+        if (!box) return "no text box";
+        const QString text = RandomText(random_);
+        const Qt::KeyboardModifiers modifiers = random_.Chance(70) ? Qt::KeyboardModifiers() : RandomModifiers(random_);
+        box->setFocus();
+        for (QChar character : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, modifiers, QString(character));
+            QApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, modifiers, QString(character));
+            QApplication::sendEvent(box, &release);
+        }
+        return "type " + std::to_string(text.size()) + " characters (first U+" + std::to_string(text.front().unicode()) +
+               ") into " + Describe(box);
+    }
+
+    std::string PressEditingKey() {
+        QWidget* box = TextBox();
+        if (!box) return "no text box";
+        const std::vector<Qt::Key> keys = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab,   Qt::Key_Backspace, Qt::Key_Delete,
+                                           Qt::Key_Left,   Qt::Key_Right, Qt::Key_Home,  Qt::Key_End,       Qt::Key_Z,
+                                           Qt::Key_Y,      Qt::Key_A,     Qt::Key_Escape};
+        const Qt::Key key = random_.Pick(keys);
+        const Qt::KeyboardModifiers modifiers = RandomModifiers(random_);
+        box->setFocus();
+        QTest::keyClick(box, key, modifiers);
+        return "key " + std::to_string(key) + " with " + std::to_string(modifiers.toInt()) + " in " + Describe(box);
+    }
+
+    std::string Paste() {
+        QWidget* box = TextBox();
+        if (!box) return "no text box";
+        QGuiApplication::clipboard()->setText(RandomText(random_));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        return "paste into " + Describe(box);
+    }
+
+    std::string ClickRow() {
+        std::vector<QAbstractItemView*> views;
+        for (QAbstractItemView* view : Visible<QAbstractItemView>(window_)) {
+            if (view->model() && view->model()->rowCount() > 0) views.push_back(view);
+        }
+        if (views.empty()) return "no rows";
+        QAbstractItemView* view = views[static_cast<std::size_t>(random_.Below(views.size()))];
+        const int row = random_.Below(static_cast<std::size_t>(view->model()->rowCount()));
+        const int column = random_.Below(static_cast<std::size_t>(std::max(1, view->model()->columnCount())));
+        const QModelIndex index = view->model()->index(row, column);
+        view->scrollTo(index);
+        const QPoint at = view->visualRect(index).center();
+        const bool twice = random_.Chance(20) && !qobject_cast<QAbstractItemView*>(view)->objectName().startsWith("Dir");
+        if (twice) {
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        }
+        return std::string(twice ? "double-click" : "click") + " row " + std::to_string(row) + " of " + Describe(view);
+    }
+
+    std::string MoveInList() {
+        const auto views = Visible<QAbstractItemView>(window_);
+        if (views.empty()) return "no list";
+        QAbstractItemView* view = views[static_cast<std::size_t>(random_.Below(views.size()))];
+        if (view->objectName() == "Dir1") return "folder list left alone";  // moving there changes nothing
+        const std::vector<Qt::Key> keys = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+        const Qt::Key key = random_.Pick(keys);
+        const Qt::KeyboardModifiers modifiers = random_.Chance(30) ? Qt::ControlModifier : Qt::NoModifier;
+        view->setFocus();
+        QTest::keyClick(view, key, modifiers);
+        return "key " + std::to_string(key) + " in " + Describe(view);
+    }
+
+    std::string PressShortcut() {
+        struct Keys {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        const std::vector<Keys> shortcuts = {{Qt::Key_O, Qt::ControlModifier},
+                                             {Qt::Key_S, Qt::ControlModifier},
+                                             {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier},
+                                             {Qt::Key_E, Qt::ControlModifier},
+                                             {Qt::Key_F, Qt::ControlModifier},
+                                             {Qt::Key_F3, Qt::NoModifier},
+                                             {Qt::Key_F3, Qt::ShiftModifier},
+                                             {Qt::Key_Z, Qt::ControlModifier},
+                                             {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+                                             {Qt::Key_Y, Qt::ControlModifier},
+                                             {Qt::Key_C, Qt::ControlModifier},
+                                             {Qt::Key_Q, Qt::ControlModifier},
+                                             {Qt::Key_Escape, Qt::NoModifier}};
+        const Keys keys = random_.Pick(shortcuts);
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != window_) focus = window_;
+        QTest::keyClick(focus, keys.key, keys.modifiers);
+        return "shortcut " + std::to_string(keys.key) + " with " + std::to_string(keys.modifiers.toInt()) + " from " +
+               Describe(focus);
+    }
+
+    std::string Drop() {
+        QList<QUrl> urls;
+        const std::vector<QString> paths = dropPaths_();
+        switch (random_.Below(4)) {
+        case 0: urls << QUrl(QStringLiteral("https://example.org/TMod000.dat")); break;
+        case 1: urls << QUrl::fromLocalFile(random_.Pick(paths)) << QUrl::fromLocalFile(random_.Pick(paths)); break;
+        default: urls << QUrl::fromLocalFile(random_.Pick(paths)); break;
+        }
+        DropUrls(window_, urls);
+        lastDrop =
+            urls.size() == 1 && urls.front().isLocalFile() ? std::optional<QString>(urls.front().toLocalFile()) : std::nullopt;
+        return "drop " + std::to_string(urls.size()) + " items, first " + urls.front().toString().toStdString();
+    }
+
+public:
+    std::optional<QString> lastDrop;  // the one local path of the last action's drop
+
+private:
+    QWidget* window_;
+    Random& random_;
+    std::function<std::vector<QString>()> dropPaths_;
+};
+
+// ---- the sandbox ---------------------------------------------------------------
+
+bool RunsAsRoot() { return geteuid() == 0; }
+
+// Paths a dialog may answer with: valid, damaged, missing, folders, read-only
+// targets (as a user other than root), and new names for saves.
+struct Sandbox {
+    QTemporaryDir dir;
+    QString root = dir.path();
+    std::vector<QString> files;
+    int newNames = 0;
+
+    QString Path(const QString& name) const { return QDir(root).filePath(name); }
+    QString Put(const QString& name, const std::string& bytes) {
+        WriteBytes(Path(name), bytes);
+        files.push_back(Path(name));
+        return Path(name);
+    }
+    void Folder(const QString& name) {
+        QDir(root).mkpath(name);
+        files.push_back(Path(name));
+    }
+    void Missing(const QString& name) { files.push_back(Path(name)); }
+    void ReadOnly(const QString& name, const std::string& bytes) {
+        if (RunsAsRoot()) return;
+        QDir(root).mkpath(QStringLiteral("locked"));
+        const QString file = Put(QStringLiteral("locked/") + name, bytes);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser);
+        QFile::setPermissions(Path(QStringLiteral("locked")),
+                              QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
+        files.push_back(Path(QStringLiteral("locked/new-") + name));
+    }
+    std::vector<QString> Answers(bool save, const QString& newSuffix) {
+        std::vector<QString> answers = files;
+        if (save) answers.push_back(Path(QStringLiteral("new_%1%2").arg(newNames++ % 4).arg(newSuffix)));
+        return answers;
+    }
+    ~Sandbox() { QFile::setPermissions(Path(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+};
+
+// ---- grelmont -------------------------------------------------------------------
+
+std::string TargetModelFile(int seed, std::size_t length) {
+    std::string bytes(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 13 + static_cast<std::size_t>(seed)) % 256);
+    bytes[4 + 36] = 2;
+    bytes[4 + 37] = 3;
+    return bytes;
+}
+
+class GrelmontRun {
+public:
+    GrelmontRun(Sandbox& sandbox, Random& random)
+        : sandbox_(sandbox), random_(random), dialog_(random, [this](bool save) { return sandbox_.Answers(save, ".dat"); }) {
+        sandbox_.Put("Tartypes.txt", "Tank\r\nShip\r\nFlak <b>\r\nBunker\r\n");
+        sandbox_.Put("TMod000.dat", TargetModelFile(0, 74));
+        sandbox_.Put("TMod001.dat", TargetModelFile(1, 120));
+        sandbox_.Put("TMod003.dat", TargetModelFile(3, 73));
+        sandbox_.Put("TMod004.dat", "");
+        sandbox_.Folder("TMod009.dat");
+        sandbox_.Missing("TMod007.dat");
+        sandbox_.ReadOnly("TMod005.dat", TargetModelFile(5, 80));
+        window_ = std::make_unique<TargetModelWindow>(&dialog_);
+        common_ = std::make_unique<CommonActions>(window_.get(), random_, [this] { return sandbox_.files; });
+    }
+
+    QWidget* Window() { return window_.get(); }
+    RandomDialog& Dialog() { return dialog_; }
+    CommonActions& Common() { return *common_; }
+    std::vector<Action> Actions() { return common_->Actions(); }
+
+    void Before() { rowBefore_ = window_->RecordRowCells(); }
+
+    void CheckAfter(const Snapshot& before, const Snapshot& after) {
+        const target_model::RecordRow& row = window_->RecordRowCells();
+        const std::optional<QString> saved = AcceptedPath(true);
+        const bool saveClaimed = saved && window_->findChild<QLabel*>("Label3")->text() != "Not saved";
+        for (const QString& path : ChangedPaths(before, after)) {
+            Check(saveClaimed && path == *saved, "a file changed without a save: " + path.toStdString());
+        }
+        if (saveClaimed) CheckSaved(*saved, before, row);
+
+        if (const std::optional<QString> read = ReadPath()) {
+            const auto file = before.find(*read);
+            const bool readable = file != before.end() && file->second && file->second->size() >= target_model::FileHeadLength;
+            if (readable) {
+                baseline_ = target_model::RecordRowFromFileHead(*file->second);
+                Check(row == *baseline_, "the record read is not the file's: " + read->toStdString());
+            } else {
+                Check(row == rowBefore_, "a failed read changed the record: " + read->toStdString());
+            }
+        }
+        Check(window_->isWindowModified() == (baseline_ && row != *baseline_), "the unsaved marker does not match the record");
+    }
+
+private:
+    // The path of a save dialog (or the record dialog, or the drop of a read)
+    // that this action accepted.
+    std::optional<QString> AcceptedPath(bool save) const {
+        for (const RandomDialog::Shown& shown : dialog_.shown) {
+            if (shown.request.save == save && shown.answer && (save || shown.request.title.startsWith("Load the TMod"))) {
+                return shown.answer;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<QString> ReadPath() const {
+        const bool declined = !dialog_.asked.empty() && !dialog_.asked.back().discard;
+        if (declined) return std::nullopt;
+        if (std::optional<QString> chosen = AcceptedPath(false)) return chosen;
+        return common_->lastDrop;
+    }
+
+    // The patched file holds the header and the row's bytes, and every later
+    // byte it held before; a fresh window reads the same record back.
+    void CheckSaved(const QString& path, const Snapshot& before, const target_model::RecordRow& row) {
+        const auto head = target_model::BuildFileHead(row);
+        Check(std::holds_alternative<target_model::FileHead>(head), "a save went ahead with cells that are no bytes");
+        const auto& bytes = std::get<target_model::FileHead>(head);
+        std::string expected(bytes.begin(), bytes.end());
+        const auto old = before.find(path);
+        if (old != before.end() && old->second && old->second->size() > expected.size())
+            expected += old->second->substr(expected.size());
+        Check(ReadBytes(path) == expected, "the saved file does not hold the record: " + path.toStdString());
+
+        ListDialog answers({sandbox_.Path("Tartypes.txt"), path});
+        TargetModelWindow fresh(&answers);
+        fresh.ReadCommand();
+        for (int c = 0; c < target_model::RecordColumns; ++c) {
+            const auto byte = target_model::CellToByte(row[static_cast<std::size_t>(c)]);
+            Check(byte && fresh.RecordRowCells()[static_cast<std::size_t>(c)] == std::to_string(*byte),
+                  "a fresh window reads another record");
+        }
+        baseline_ = row;
+    }
+
+    Sandbox& sandbox_;
+    Random& random_;
+    RandomDialog dialog_;
+    std::unique_ptr<TargetModelWindow> window_;
+    std::unique_ptr<CommonActions> common_;
+    target_model::RecordRow rowBefore_;
+    std::optional<target_model::RecordRow> baseline_;
+};
+
+// ---- lunvarre -------------------------------------------------------------------
+
+bool IsStrName(const QString& path) { return path.right(4).toUpper() == QStringLiteral(".STR"); }
+
+class LunvarreRun {
+public:
+    LunvarreRun(Sandbox& sandbox, Random& random)
+        : sandbox_(sandbox), random_(random), dialog_(random, [this](bool save) {
+              return sandbox_.Answers(save, random_.Chance(50) ? QStringLiteral(".str") : QStringLiteral(".txt"));
+          }) {
+        std::string all(256, '\0');
+        for (int code = 0; code < 256; ++code) all[static_cast<std::size_t>(code)] = static_cast<char>(code);
+        sandbox_.Put("names.str", Image({"Hurricane", "Spitfire\tMk IX", all, "", "Line one\r\nline two"}));
+        sandbox_.Put("NAMES.TXT", "Tank\r\nShip\nFlak\rBunker\r\n");
+        sandbox_.Put("bad.str", std::string("\x40\x00\x00\x00\x01\x00\x00\x00\x04\x00\x00\x00z", 13));
+        sandbox_.Put("big.txt", std::string(14000, 'x') + "\r\n" + std::string(std::size_t{13200} * 2, '\r'));
+        sandbox_.Folder("dir.str");
+        sandbox_.Missing("missing.str");
+        sandbox_.ReadOnly("locked.str", Image({"locked"}));
+        window_ = std::make_unique<string_editor::Pnameform>(&dialog_);
+        common_ = std::make_unique<CommonActions>(window_.get(), random_, [this] { return sandbox_.files; });
+    }
+
+    static std::string Image(const string_editor::StringList& list) {
+        return std::get<std::string>(string_editor::BuildStrImage(list));
+    }
+
+    QWidget* Window() { return window_.get(); }
+    RandomDialog& Dialog() { return dialog_; }
+    CommonActions& Common() { return *common_; }
+    std::vector<Action> Actions() { return common_->Actions(); }
+
+    void Before() { listBefore_ = window_->Strings(); }
+
+    void CheckAfter(const Snapshot& before, const Snapshot& after, const std::string& done) {
+        const string_editor::StringList& list = window_->Strings();
+        const std::optional<QString> saved = Accepted(true);
+        const QString status = window_->findChild<QLabel*>("StatusLine")->text();
+        const bool saveClaimed = saved && (status.isEmpty() || status.startsWith("Saved as text"));
+        for (const QString& path : ChangedPaths(before, after)) {
+            Check(saveClaimed && path == *saved, "a file changed without a save: " + path.toStdString());
+        }
+        if (saveClaimed) CheckSaved(*saved, list, done);
+
+        if (const std::optional<QString> read = ReadPath()) {
+            const std::optional<string_editor::StringList> expected = ParseAsRead(*read, before);
+            Check(list == expected.value_or(listBefore_), "the list is not what the read should give: " + read->toStdString());
+            if (expected) baseline_ = *expected;
+        }
+        Check(window_->isWindowModified() == (list != baseline_), "the unsaved marker does not match the list");
+        // Whatever was typed, pasted or undone, the boxes hold bytes only.
+        Check(string_editor::FromGlyphs(window_->findChild<QPlainTextEdit*>("Text1")->document()->toRawText()).has_value(),
+              "the edit box holds a character with no 8-bit code");
+        Check(string_editor::FromGlyphs(window_->findChild<QLineEdit*>("FindText")->text()).has_value(),
+              "the find box holds a character with no 8-bit code");
+    }
+
+private:
+    std::optional<QString> Accepted(bool save) const {
+        for (const RandomDialog::Shown& shown : dialog_.shown) {
+            if (shown.request.save == save && shown.answer) return shown.answer;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<QString> ReadPath() const {
+        const bool declined = !dialog_.asked.empty() && !dialog_.asked.back().discard;
+        if (declined) return std::nullopt;
+        if (std::optional<QString> chosen = Accepted(false)) return chosen;
+        return common_->lastDrop;
+    }
+
+    static std::optional<string_editor::StringList> ParseAsRead(const QString& path, const Snapshot& files) {
+        const auto file = files.find(path);
+        if (file == files.end() || !file->second) return std::nullopt;
+        if (!IsStrName(path)) return string_editor::ParseTextForm(*file->second);
+        auto parsed = string_editor::ParseStrImage(*file->second);
+        if (std::holds_alternative<string_editor::StrError>(parsed)) return std::nullopt;
+        return std::get<string_editor::StringList>(parsed);
+    }
+
+    // The file holds the list in the form of the save that wrote it, and a
+    // fresh window reads the same list back from it.
+    void CheckSaved(const QString& path, const string_editor::StringList& list, const std::string& done) {
+        const bool strForm = SavedStrForm(done);
+        const std::string expected = strForm ? Image(list) : string_editor::BuildTextForm(list);
+        Check(ReadBytes(path) == expected, "the saved file does not hold the list: " + path.toStdString());
+        const QString copy = scratch_.filePath(strForm ? "readback.str" : "readback.txt");
+        WriteBytes(copy, expected);
+        ListDialog answers({copy});
+        string_editor::Pnameform fresh(&answers);
+        fresh.LoadPnames();
+        QFile::remove(copy);
+        // The text form ends a line at every CR: a string holding one comes back as two.
+        const string_editor::StringList readable = strForm ? list : string_editor::ParseTextForm(expected);
+        Check(fresh.Strings() == readable, "a fresh window reads another list");
+        baseline_ = list;
+    }
+
+    // Which of the two saves the action ran: its button, or its shortcut
+    // (Ctrl+S, or Ctrl+Shift+S for the text form).
+    static bool SavedStrForm(const std::string& done) {
+        if (done.starts_with("shortcut")) {
+            return done.find("with " + std::to_string((Qt::ControlModifier | Qt::ShiftModifier).toInt())) == std::string::npos;
+        }
+        return done.find("Command2") != std::string::npos;
+    }
+
+    Sandbox& sandbox_;
+    Random& random_;
+    RandomDialog dialog_;
+    std::unique_ptr<string_editor::Pnameform> window_;
+    std::unique_ptr<CommonActions> common_;
+    string_editor::StringList listBefore_;
+    string_editor::StringList baseline_;
+    QTemporaryDir scratch_;  // read-back copies, outside the files the run watches
+};
+
+// ---- quenlow --------------------------------------------------------------------
+
+class QuenlowRun {
+public:
+    QuenlowRun(Sandbox& sandbox, Random& random) : sandbox_(sandbox), random_(random) {
+        std::vector<samples::Node> nodes;
+        nodes.reserve(40);
+        for (int k = 0; k < 40; ++k)
+            nodes.push_back(
+                {static_cast<std::int16_t>(k * 9), static_cast<std::int16_t>(-k), static_cast<std::int16_t>(32767 - k)});
+        sandbox_.Put("tank.3dz", samples::Build3dz(3, nodes, {"\x02\x0C\x01", "\x07\x03", "\x02", std::string(160, '\x09')}));
+        sandbox_.Put("ONE.3DZ", samples::Build3dz(1, {{-32768, -32768, -32768}}, {"\x07"}));
+        sandbox_.Put("none.3dz", samples::Build3dz(1, {}, {}));
+        sandbox_.Put("broken.3dz", std::string(30, '\x7F'));
+        sandbox_.Put("short.3dz", samples::Build3dz(2, nodes, {"\x02\x01", "\x05"}).substr(0, 150));
+        sandbox_.Put("empty.3dz", "");
+        sandbox_.Put("notes.txt", "not a model");
+        sandbox_.Folder("sub");
+        sandbox_.Put("sub/plane.3dz", samples::Build3dz(1, {{1, 2, 3}, {4, 5, 6}}, {std::string("\x07\x00\x01", 3)}));
+        window_ = std::make_unique<model_measure::ModelBrowserWindow>();
+        common_ = std::make_unique<CommonActions>(window_.get(), random_, [this] { return sandbox_.files; });
+        picture_ = window_->findChild<model_measure::ModelPicture*>("ModelPicture");
+    }
+
+    QWidget* Window() { return window_.get(); }
+    CommonActions& Common() { return *common_; }
+
+    std::vector<Action> Actions() {
+        std::vector<Action> actions = common_->Actions();
+        actions.push_back({"open a folder", 4, [this] { return OpenFolder(); }});
+        actions.push_back({"switch page", 3, [this] {
+                               auto* pages = window_->findChild<QTabWidget*>("ModelPages");
+                               pages->setCurrentIndex(random_.Below(2));
+                               return "page " + std::to_string(pages->currentIndex());
+                           }});
+        actions.push_back({"use the picture", 10, [this] { return UsePicture(); }});
+        return actions;
+    }
+
+    void CheckAfter(const Snapshot& before, const Snapshot& after) {
+        Check(ChangedPaths(before, after).empty(), "quenlow changed a file");
+        CheckGridInsideTheFile();
+    }
+
+private:
+    // Double-clicks stay within the sandbox, so that a run does not depend on
+    // the machine's folders.
+    std::string OpenFolder() {
+        auto* folders = window_->findChild<QListWidget*>("Dir1");
+        std::vector<int> inside;
+        for (int row = 0; row < folders->count(); ++row) {
+            if (folders->item(row)->data(Qt::UserRole).toString().startsWith(sandbox_.root)) inside.push_back(row);
+        }
+        if (inside.empty()) return "no folder inside";
+        QListWidgetItem* item = folders->item(random_.Pick(inside));
+        const std::string path = item->data(Qt::UserRole).toString().toStdString();
+        folders->scrollToItem(item);
+        QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, folders->visualItemRect(item).center());  // refills the list
+        return "double-click folder " + path;
+    }
+
+    std::string UsePicture() {
+        if (!picture_->isVisible()) return "picture hidden";
+        const QRect pane = picture_->PaneRect(random_.Below(4));
+        const QPoint at(pane.left() + random_.Below(static_cast<std::size_t>(std::max(1, pane.width()))),
+                        pane.top() + random_.Below(static_cast<std::size_t>(std::max(1, pane.height()))));
+        switch (random_.Below(5)) {
+        case 0: QTest::mouseClick(picture_, Qt::LeftButton, {}, at); return "click the picture";
+        case 1: QTest::mouseDClick(picture_, Qt::LeftButton, {}, at); return "double-click the picture";
+        case 2: {
+            QTest::mousePress(picture_, Qt::LeftButton, {}, at);
+            const QPoint to = at + QPoint(random_.Below(200) - 100, random_.Below(200) - 100);
+            QMouseEvent move(QEvent::MouseMove, to, picture_->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(picture_, &move);
+            QTest::mouseRelease(picture_, Qt::LeftButton, {}, to);
+            return "drag the picture";
+        }
+        default: {
+            const int steps = (random_.Below(11) - 5) * 120;
+            QWheelEvent wheel(at, picture_->mapToGlobal(at), {}, {0, steps}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(picture_, &wheel);
+            return "wheel " + std::to_string(steps);
+        }
+        }
+    }
+
+    // Every byte the grid shows lies inside the file and is the file's byte.
+    void CheckGridInsideTheFile() {
+        const model_measure::ElementGridModel& grid = window_->Grid();
+        if (grid.GridRows() <= 1) return;
+        const QString shown = ShownFile();
+        const std::string bytes = ReadBytes(shown);
+        const auto read = model_measure::ReadModel(bytes);
+        Check(std::holds_alternative<model_measure::ModelSummary>(read),
+              "the grid shows a model that does not read: " + shown.toStdString());
+        const auto& model = std::get<model_measure::ModelSummary>(read);
+        Check(grid.GridRows() == static_cast<int>(model.ElementPositions.size()) + 1, "the grid has another element count");
+        for (int row = 1; row < grid.GridRows(); row += std::max(1, grid.GridRows() / 16)) {
+            const std::int64_t start = model.ElementPositions[static_cast<std::size_t>(row - 1)] - 1;
+            for (int col = 1; col < grid.GridCols(); ++col) {
+                const std::string text = grid.TextMatrix(row, col);
+                if (text.empty()) continue;
+                const std::int64_t offset = start + col - 1;
+                Check(offset >= 0 && offset < static_cast<std::int64_t>(bytes.size()),
+                      "the grid shows a byte beyond the file's end");
+                Check(text == std::to_string(static_cast<unsigned char>(bytes[static_cast<std::size_t>(offset)])),
+                      "the grid shows another byte");
+            }
+        }
+    }
+
+    // The model on screen came from the last name read: the file list's
+    // current name in the folder shown, as the window reads it.
+    QString ShownFile() {
+        auto* files = window_->findChild<QListWidget*>("File1");
+        const QString folder = window_->findChild<model_measure::FolderList*>("Dir1")->Folder();
+        if (files->currentItem()) lastShown_ = QDir(folder).filePath(files->currentItem()->text());
+        return lastShown_;
+    }
+
+    Sandbox& sandbox_;
+    Random& random_;
+    std::unique_ptr<model_measure::ModelBrowserWindow> window_;
+    std::unique_ptr<CommonActions> common_;
+    model_measure::ModelPicture* picture_ = nullptr;
+    QString lastShown_;
+};
+
+// ---- the run --------------------------------------------------------------------
+
+template <typename ToolRun>
+int Drive(ToolRun& tool, Random& random, const QString& root, int actions) {
+    const std::vector<Action> all = tool.Actions();
+    std::uint64_t digest = 14695981039346656037ULL;  // of every action done: equal for a replay
+    int total = 0;
+    for (const Action& action : all) total += action.weight;
+    tool.Common().KeepShown();
+    for (int n = 1; n <= actions; ++n) {
+        trace.action = n;
+        int pick = random.Below(static_cast<std::size_t>(total));
+        const Action* chosen = &all.front();
+        for (const Action& action : all) {
+            if (pick < action.weight) {
+                chosen = &action;
+                break;
+            }
+            pick -= action.weight;
+        }
+        trace.Add(chosen->name);
+        const Snapshot before = TakeSnapshot(root);
+        if constexpr (requires { tool.Before(); }) tool.Before();
+        if constexpr (requires { tool.Dialog(); }) tool.Dialog().StartAction();
+        tool.Common().lastDrop.reset();
+        alarm(SecondsPerAction);
+        const std::string done = chosen->run();
+        alarm(0);
+        trace.last.back() = chosen->name + ": " + done;
+        // The sandbox's name differs from run to run; what was done does not.
+        const std::string sandboxFree = QString::fromStdString(trace.last.back()).replace(root, "<sandbox>").toStdString();
+        digest = (digest ^ std::hash<std::string>{}(sandboxFree)) * 1099511628211ULL;
+        const Snapshot after = TakeSnapshot(root);
+        if constexpr (requires { tool.CheckAfter(before, after, done); }) {
+            tool.CheckAfter(before, after, done);
+        } else {
+            tool.CheckAfter(before, after);
+        }
+        tool.Common().KeepShown();
+    }
+    std::printf("random_actions: seed %llu, %d actions, %d checks, run digest %016llx\n%d passed, 0 failed\n",
+                static_cast<unsigned long long>(trace.seed), actions, checksMade, static_cast<unsigned long long>(digest),
+                actions);
+    return 0;
+}
+
+int Usage() {
+    std::fputs("usage: random_actions grelmont|quenlow|lunvarre --seed N --actions K\n", stderr);
+    return 2;
+}
+
+int Run(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc != 6 || std::strcmp(argv[2], "--seed") != 0 || std::strcmp(argv[4], "--actions") != 0) return Usage();
+    const std::string tool = argv[1];
+    trace.seed = std::strtoull(argv[3], nullptr, 10);
+    const int actions = std::atoi(argv[5]);
+    ReportOnCrash();
+
+    Random random(trace.seed);
+    Sandbox sandbox;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(sandbox.root);  // where the windows' dialogs and folder list start
+    int result = 0;
+    if (tool == "grelmont") {
+        GrelmontRun run(sandbox, random);
+        result = Drive(run, random, sandbox.root, actions);
+    } else if (tool == "lunvarre") {
+        LunvarreRun run(sandbox, random);
+        result = Drive(run, random, sandbox.root, actions);
+    } else if (tool == "quenlow") {
+        QuenlowRun run(sandbox, random);
+        result = Drive(run, random, sandbox.root, actions);
+    } else {
+        result = Usage();
+    }
+    QDir::setCurrent(previous);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        Fail(std::string("an exception escaped: ") + error.what());
+    }
+}
