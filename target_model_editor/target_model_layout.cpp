@@ -1,0 +1,251 @@
+// The editor window's controls: their places in twips, captions and object
+// names, built once; the handlers are in target_model_window.cpp.
+#include "clickable_label.h"
+#include "editor_conventions.h"
+#include "plain_labels.h"
+#include "target_model_window.h"
+#include "twips_layout.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <array>
+#include <vector>
+
+using namespace target_model;
+using window_controls::MoveTwips;
+using window_controls::PlaceCaptionTwips;
+using window_controls::PlaceTwips;
+
+namespace {
+
+struct BoxPlace {
+    const char* caption;
+    int left, top, width, height;
+};
+
+// The four bit-set groups, box i of a group standing for bit i.
+const std::array<std::vector<BoxPlace>, 4> GroupBoxes = {{
+    {{"Target Non/Any", 630, 960, 1485, 285},
+     {"Short bridge", 630, 1245, 1485, 285},
+     {"Bomber", 630, 1530, 1485, 285},
+     {"Airfield", 630, 1815, 1485, 285},
+     {"Moving", 2130, 960, 1215, 285},
+     {"Armed", 2130, 1245, 1215, 285},
+     {"Longbridge", 2130, 1530, 1215, 285},
+     {"Do not set", 2130, 1815, 1215, 285}},
+    {{"Radar (0/1)", 2760, 2370, 1155, 285},
+     {"British", 150, 2700, 1155, 285},
+     {"USA", 1410, 2700, 1155, 285},
+     {"German", 2760, 2700, 1155, 285},
+     {"1940", 120, 3030, 675, 285},
+     {"1943", 1000, 3030, 675, 285},
+     {"1944", 1880, 3030, 675, 285},
+     {"1945", 2760, 3030, 675, 285}},
+    {{"Ship", 1260, 3960, 1215, 255},
+     {"Tank", 2670, 3960, 1215, 255},
+     {"Rail vehicle", 90, 4290, 1365, 255},
+     {"Road vehicle", 1260, 4290, 1275, 255},
+     {"Destroyer turret", 2670, 4290, 1395, 255}},
+    {{"Pistol/Light AAA(0/1)", 630, 4950, 1815, 285},
+     {"Destroyer AAA(2)", 2580, 4950, 1545, 285},
+     {"Heavy AAA(4)", 630, 5190, 1605, 285},
+     {"Tank Gun (8)", 2580, 5190, 1545, 285}},
+}};
+
+struct GroupPlace {
+    const char* labelName;
+    const char* caption;
+    int labelLeft, labelTop, labelWidth;
+    const char* textName;
+    int textLeft, textTop;
+};
+
+const std::array<GroupPlace, 4> GroupPlaces = {{
+    {"Label8", "34: Target type combinations", 90, 600, 2115, "Text3", 120, 990},
+    {"Label7", "35: Radar/Nat/Year", 120, 2250, 1560, "Text4", 1800, 2250},
+    {"Label6", "36: Moving ground object type 0, 1, 2, 4, 8 or 16", 120, 3630, 3480, "Text5", 120, 3960},
+    {"Label5", "37: Armament calibre (if armed is set)", 120, 4620, 2640, "Text6", 120, 4980},
+}};
+QString Indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(name).arg(index); }
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption = {}) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// A label that sizes itself to its text, as the status and name labels do.
+QLabel* MakeAutoLabel(QWidget* parent, const QString& name, int left, int top) {
+    QLabel* label = MakeLabel(parent, name);
+    MoveTwips(label, left, top);
+    label->adjustSize();
+    return label;
+}
+QString Text2Caption(int index) {
+    for (const RecordField& field : RecordFields()) {
+        if (field.box == FieldBox::Text2 && field.index == index) return QString::fromLatin1(field.caption);
+    }
+    return {};
+}
+}  // namespace
+
+void TargetModelWindow::BuildWindow() {
+    setWindowTitle(QStringLiteral("grelmont " TOOLS_VERSION "[*]"));
+    auto* central = new QWidget(this);
+    central->setObjectName("TargetModelPanel");
+    central->setFixedSize(common::TwipsToPixels(8565), common::TwipsToPixels(11220));
+    setCentralWidget(central);
+    window_controls::UseDesignFont(this);
+    BuildTopStrip();
+    BuildEditPanel();
+    BuildHiddenStores();
+    label1_ = MakeAutoLabel(central, "Label1", 240, 10320);
+    label2_ = MakeAutoLabel(central, "Label2", 240, 10680);
+
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName("StatusLine");
+    statusLine_->setWordWrap(true);  // a message with a long path is shown whole
+    statusBar()->addWidget(statusLine_, 1);
+    statusBar()->setSizeGripEnabled(false);
+    window_controls::ShowLabelsAsPlainText(this);
+    AddEditorConventions();
+}
+
+void TargetModelWindow::AddEditorConventions() {
+    window_controls::GiveShortcut(command1_, QKeySequence(Qt::CTRL | Qt::Key_O));
+    window_controls::GiveShortcut(command5_, QKeySequence(Qt::CTRL | Qt::Key_S));
+    window_controls::AddUndoShortcuts(this, &undoStack_);
+    window_controls::AddCloseShortcut(this);
+    for (QLineEdit* box : findChildren<QLineEdit*>()) window_controls::LeaveUndoKeysToWindow(box);
+    setAcceptDrops(true);
+}
+void TargetModelWindow::BuildTopStrip() {
+    auto* frame = new QGroupBox(QStringLiteral("Click the checkbox to fnd the filenumber"), centralWidget());
+    frame->setObjectName("Frame4");
+    PlaceTwips(frame, 120, 90, 8385, 795);
+
+    command1_ = new QPushButton(QStringLiteral("Read   TModXYZ.dat"), frame);
+    command1_->setObjectName("Command1");
+    PlaceCaptionTwips(command1_, 210, 225, 1770, 465);
+    connect(command1_, &QPushButton::clicked, this, &TargetModelWindow::ReadCommand);
+
+    label14_ = MakeAutoLabel(frame, "Label14", 2100, 330);
+    label3_ = MakeAutoLabel(frame, "Label3", 2640, 330);
+
+    command5_ = new QPushButton(QStringLiteral("Save TModXYZ.dat"), frame);
+    command5_->setObjectName("Command5");
+    PlaceCaptionTwips(command5_, 6480, 240, 1755, 435);
+    connect(command5_, &QPushButton::clicked, this, &TargetModelWindow::SaveCommand);
+
+    list1_ = new QListWidget(frame);
+    list1_->setObjectName("List1");
+    PlaceTwips(list1_, 1200, 2520, 3945, 5910);
+    list1_->hide();
+    connect(list1_, &QListWidget::currentRowChanged, this, &TargetModelWindow::ShowTypeIndex);
+}
+
+void TargetModelWindow::BuildEditPanel() {
+    auto* frame = new QGroupBox(QStringLiteral("Values"), centralWidget());
+    frame->setObjectName("Frame2");
+    PlaceTwips(frame, 120, 960, 8385, 9165);
+
+    for (int i = 0; i < 20; ++i) {
+        const int top = 330 + 315 * i;
+        auto* box = new QLineEdit(frame);
+        box->setObjectName(Indexed("Text2", i));
+        PlaceTwips(box, (i == 0 || i == 13 || i == 17) ? 90 : 60, top, 1095, 285);
+        text2_[static_cast<std::size_t>(i)] = box;
+
+        auto* caption = new window_controls::ClickableLabel(Text2Caption(i), frame);
+        caption->setObjectName(Indexed("Label4", i));
+        PlaceCaptionTwips(caption, 1200, top, i < 10 ? 6075 : 2625, 285);
+        label4_[static_cast<std::size_t>(i)] = caption;
+    }
+
+    auto* bits = new QGroupBox(QStringLiteral("Columns 34-37"), frame);
+    bits->setObjectName("Frame3");
+    PlaceTwips(bits, 3930, 3510, 4185, 5565);
+    BuildBitGroups(bits);
+
+    label18_ = MakeLabel(frame, "Label18", QStringLiteral("feet"));
+    feet_ = MakeLabel(frame, "Feet");
+    label3dz_ = MakeLabel(frame, "Label3dz");
+    MoveTwips(label18_, 510, 6750);
+    MoveTwips(feet_, 510, 7110);
+    MoveTwips(label3dz_, 510, 7470);
+    for (QLabel* label : {label18_, feet_, label3dz_}) label->hide();
+
+    QLabel* label13 = MakeLabel(frame, "Label13", QStringLiteral("Start Location"));
+    PlaceTwips(label13, 120, 8280, 1035, 315);
+    label13->hide();
+    label12_ = MakeLabel(frame, "Label12");
+    PlaceTwips(label12_, 1170, 8250, 885, 285);
+    label12_->hide();
+}
+
+void TargetModelWindow::BuildBitGroups(QGroupBox* frame) {
+    label9_ = MakeAutoLabel(frame, "Label9", 120, 240);
+    for (int g = 0; g < GroupCount; ++g) {
+        const GroupPlace& place = GroupPlaces[static_cast<std::size_t>(g)];
+        QLabel* heading = MakeLabel(frame, place.labelName, place.caption);
+        PlaceCaptionTwips(heading, place.labelLeft, place.labelTop, place.labelWidth, 255);
+
+        auto* text = new QLineEdit(frame);
+        text->setObjectName(place.textName);
+        PlaceTwips(text, place.textLeft, place.textTop, 495, 285);
+        groupText_[static_cast<std::size_t>(g)] = text;
+
+        const std::vector<BoxPlace>& boxes = GroupBoxes[static_cast<std::size_t>(g)];
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            auto* box = new QCheckBox(boxes[i].caption, frame);
+            box->setObjectName(Indexed(("Check" + std::to_string(g + 1)).c_str(), static_cast<int>(i)));
+            PlaceCaptionTwips(box, boxes[i].left, boxes[i].top, boxes[i].width, boxes[i].height);
+            connect(box, &QCheckBox::clicked, this, [this, g, box] {
+                box->setTristate(false);  // a greyed box leaves that state once clicked
+                ComposeGroup(g);
+            });
+            checks_[static_cast<std::size_t>(g)].push_back(box);
+        }
+    }
+}
+
+// Stores the user never sees: the model fields, the file number and the record's
+// position labels (which the edit panel would cover anyway).
+void TargetModelWindow::BuildHiddenStores() {
+    QWidget* central = centralWidget();
+    for (int i = 21; i <= 24; ++i) {
+        auto* box = new QLineEdit(central);
+        box->setObjectName(Indexed("Text2", i));
+        box->hide();
+        text2_[static_cast<std::size_t>(i)] = box;
+        auto* caption = new window_controls::ClickableLabel(Text2Caption(i), central);
+        caption->setObjectName(Indexed("Label4", i));
+        caption->hide();
+        label4_[static_cast<std::size_t>(i)] = caption;
+    }
+    for (const RecordField& field : RecordFields()) {
+        if (field.box != FieldBox::Text2) continue;
+        const auto i = static_cast<std::size_t>(field.index);
+        connect(text2_[i], &QLineEdit::returnPressed, this, &TargetModelWindow::WriteBack);
+        connect(label4_[i], &window_controls::ClickableLabel::clicked, this, [this, i] { ShowUnits(static_cast<int>(i)); });
+    }
+
+    label15_ = MakeAutoLabel(central, "Label15", 4800, 10320);
+    label15_->hide();
+    const std::array<int, 7> lefts = {1830, 510, 960, 1410, 1950, 2400, 2880};
+    for (int i = 0; i < 7; ++i) {
+        QLabel* label = MakeLabel(central, Indexed("Label11", i));
+        PlaceTwips(label, lefts[static_cast<std::size_t>(i)], i == 0 ? 7050 : 7860, i == 0 ? 1395 : 435, 375);
+        label->hide();
+        label11_[static_cast<std::size_t>(i)] = label;
+    }
+    QLabel* label10 = MakeLabel(central, "Label10");
+    PlaceTwips(label10, 630, 7200, 1275, 345);
+    label10->hide();
+}
