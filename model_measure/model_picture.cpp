@@ -107,7 +107,6 @@ const QColor ModelPicture::HighlightColour(230, 0, 120);
 
 ModelPicture::ModelPicture(QWidget* parent) : QWidget(parent) {
     setObjectName("ModelPicture");
-    setMouseTracking(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -82,12 +82,9 @@ bool ByteEdit::InsertAsBytes(const QString& text) {
 // The box's own typing history answers the undo keys while it has the focus,
 // the same keys on every platform.
 bool ByteEdit::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        if (window_controls::UndoKeys().contains(pressed) || window_controls::RedoKeys().contains(pressed)) {
-            event->accept();
-            return true;
-        }
+    if (event->type() == QEvent::ShortcutOverride && window_controls::IsUndoOrRedoKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
     }
     return QPlainTextEdit::event(event);
 }

@@ -182,26 +182,41 @@ public:
         Request request;
         std::optional<QString> answer;
     };
-    struct Asked {
-        bool discard = false;
-    };
 
     RandomDialog(Random& random, std::function<std::vector<QString>(bool save)> paths)
         : random_(random), paths_(std::move(paths)) {}
 
     void StartAction() {
         shown.clear();
-        asked.clear();
+        discardAnswers.clear();
     }
 
     bool ConfirmDiscard(const QString& /*question*/) override {
         const bool discard = random_.Chance(60);
-        asked.push_back({discard});
+        discardAnswers.push_back(discard);
         return discard;
     }
 
+    // The path this action's dialog accepted for a save, or for an open whose
+    // title starts so (the record, not the type list); none after a cancel.
+    [[nodiscard]] std::optional<QString> Accepted(bool save, const QString& openTitle = {}) const {
+        for (const Shown& each : shown) {
+            if (each.request.save == save && each.answer && (save || each.request.title.startsWith(openTitle)))
+                return each.answer;
+        }
+        return std::nullopt;
+    }
+
+    // The file this action read from: the dialog's choice or the one dropped,
+    // unless the unsaved-changes question was answered "keep".
+    [[nodiscard]] std::optional<QString> ReadPath(const std::optional<QString>& dropped, const QString& openTitle = {}) const {
+        if (!discardAnswers.empty() && !discardAnswers.back()) return std::nullopt;
+        if (std::optional<QString> chosen = Accepted(false, openTitle)) return chosen;
+        return dropped;
+    }
+
     std::vector<Shown> shown;
-    std::vector<Asked> asked;
+    std::vector<bool> discardAnswers;
 
 protected:
     std::optional<QString> Run(const Request& request) override {
@@ -303,6 +318,8 @@ public:
         QApplication::setActiveWindow(window_);
     }
 
+    std::optional<QString> lastDrop;  // the one local path of the last action's drop
+
 private:
     template <typename T>
     std::string ClickOne(const std::vector<T*>& widgets) {
@@ -382,7 +399,7 @@ private:
         const QModelIndex index = view->model()->index(row, column);
         view->scrollTo(index);
         const QPoint at = view->visualRect(index).center();
-        const bool twice = random_.Chance(20) && !qobject_cast<QAbstractItemView*>(view)->objectName().startsWith("Dir");
+        const bool twice = random_.Chance(20) && !view->objectName().startsWith("Dir");
         if (twice) {
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
         } else {
@@ -444,10 +461,6 @@ private:
         return "drop " + std::to_string(urls.size()) + " items, first " + urls.front().toString().toStdString();
     }
 
-public:
-    std::optional<QString> lastDrop;  // the one local path of the last action's drop
-
-private:
     QWidget* window_;
     Random& random_;
     std::function<std::vector<QString>()> dropPaths_;
@@ -503,6 +516,8 @@ std::string TargetModelFile(int seed, std::size_t length) {
     return bytes;
 }
 
+const QString RecordTitlePrefix = QStringLiteral("Load the TMod");  // the record dialog, not the type list
+
 class GrelmontRun {
 public:
     GrelmontRun(Sandbox& sandbox, Random& random)
@@ -528,14 +543,14 @@ public:
 
     void CheckAfter(const Snapshot& before, const Snapshot& after) {
         const target_model::RecordRow& row = window_->RecordRowCells();
-        const std::optional<QString> saved = AcceptedPath(true);
+        const std::optional<QString> saved = dialog_.Accepted(true);
         const bool saveClaimed = saved && window_->findChild<QLabel*>("Label3")->text() != "Not saved";
         for (const QString& path : ChangedPaths(before, after)) {
             Check(saveClaimed && path == *saved, "a file changed without a save: " + path.toStdString());
         }
         if (saveClaimed) CheckSaved(*saved, before, row);
 
-        if (const std::optional<QString> read = ReadPath()) {
+        if (const std::optional<QString> read = dialog_.ReadPath(common_->lastDrop, RecordTitlePrefix)) {
             const auto file = before.find(*read);
             const bool readable = file != before.end() && file->second && file->second->size() >= target_model::FileHeadLength;
             if (readable) {
@@ -549,24 +564,6 @@ public:
     }
 
 private:
-    // The path of a save dialog (or the record dialog, or the drop of a read)
-    // that this action accepted.
-    std::optional<QString> AcceptedPath(bool save) const {
-        for (const RandomDialog::Shown& shown : dialog_.shown) {
-            if (shown.request.save == save && shown.answer && (save || shown.request.title.startsWith("Load the TMod"))) {
-                return shown.answer;
-            }
-        }
-        return std::nullopt;
-    }
-
-    std::optional<QString> ReadPath() const {
-        const bool declined = !dialog_.asked.empty() && !dialog_.asked.back().discard;
-        if (declined) return std::nullopt;
-        if (std::optional<QString> chosen = AcceptedPath(false)) return chosen;
-        return common_->lastDrop;
-    }
-
     // The patched file holds the header and the row's bytes, and every later
     // byte it held before; a fresh window reads the same record back.
     void CheckSaved(const QString& path, const Snapshot& before, const target_model::RecordRow& row) {
@@ -635,7 +632,7 @@ public:
 
     void CheckAfter(const Snapshot& before, const Snapshot& after, const std::string& done) {
         const string_editor::StringList& list = window_->Strings();
-        const std::optional<QString> saved = Accepted(true);
+        const std::optional<QString> saved = dialog_.Accepted(true);
         const QString status = window_->findChild<QLabel*>("StatusLine")->text();
         const bool saveClaimed = saved && (status.isEmpty() || status.startsWith("Saved as text"));
         for (const QString& path : ChangedPaths(before, after)) {
@@ -643,7 +640,7 @@ public:
         }
         if (saveClaimed) CheckSaved(*saved, list, done);
 
-        if (const std::optional<QString> read = ReadPath()) {
+        if (const std::optional<QString> read = dialog_.ReadPath(common_->lastDrop)) {
             const std::optional<string_editor::StringList> expected = ParseAsRead(*read, before);
             Check(list == expected.value_or(listBefore_), "the list is not what the read should give: " + read->toStdString());
             if (expected) baseline_ = *expected;
@@ -657,20 +654,6 @@ public:
     }
 
 private:
-    std::optional<QString> Accepted(bool save) const {
-        for (const RandomDialog::Shown& shown : dialog_.shown) {
-            if (shown.request.save == save && shown.answer) return shown.answer;
-        }
-        return std::nullopt;
-    }
-
-    std::optional<QString> ReadPath() const {
-        const bool declined = !dialog_.asked.empty() && !dialog_.asked.back().discard;
-        if (declined) return std::nullopt;
-        if (std::optional<QString> chosen = Accepted(false)) return chosen;
-        return common_->lastDrop;
-    }
-
     static std::optional<string_editor::StringList> ParseAsRead(const QString& path, const Snapshot& files) {
         const auto file = files.find(path);
         if (file == files.end() || !file->second) return std::nullopt;

@@ -11,11 +11,6 @@
 namespace window_controls {
 namespace {
 
-bool IsUndoOrRedoKey(const QKeyEvent* event) {
-    const QKeySequence pressed(event->keyCombination());
-    return UndoKeys().contains(pressed) || RedoKeys().contains(pressed);
-}
-
 // Turns down the text box's claim on the undo keys, so that the window's
 // shortcuts get them.
 class UndoKeysToWindow : public QObject {
@@ -37,6 +32,11 @@ protected:
 QList<QKeySequence> UndoKeys() { return {QKeySequence(Qt::CTRL | Qt::Key_Z)}; }
 
 QList<QKeySequence> RedoKeys() { return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}; }
+
+bool IsUndoOrRedoKey(const QKeyEvent* event) {
+    const QKeySequence pressed(event->keyCombination());
+    return UndoKeys().contains(pressed) || RedoKeys().contains(pressed);
+}
 
 void AddShortcut(QWidget* window, const QList<QKeySequence>& keys, const std::function<void()>& action) {
     auto* shortcut = new QAction(window);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QKeyEvent;
 class QMimeData;
 class QPushButton;
 class QUndoStack;
@@ -19,6 +20,7 @@ namespace window_controls {
 
 [[nodiscard]] QList<QKeySequence> UndoKeys();
 [[nodiscard]] QList<QKeySequence> RedoKeys();
+[[nodiscard]] bool IsUndoOrRedoKey(const QKeyEvent* event);
 
 // The shortcut clicks the button (at once, not animated) wherever the focus is
 // in its window; the button's tooltip names it. The caption is left alone.
