@@ -23,12 +23,19 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QTableView>
 
+#include <dirent.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace model_measure {
 namespace {
@@ -76,6 +83,7 @@ ModelBrowserWindow::ModelBrowserWindow(QWidget* parent) : QMainWindow(parent) {
     BuildModelSide();
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName("StatusLine");
+    statusLine_->setWordWrap(true);  // a message with a long path is shown whole
     statusBar()->addWidget(statusLine_, 1);
     statusBar()->setSizeGripEnabled(false);
     window_controls::ShowLabelsAsPlainText(this);
@@ -163,6 +171,7 @@ void ModelBrowserWindow::BuildModelSide() {
     text1_ = new QLineEdit(QStringLiteral("2"), central);
     text1_->setObjectName("Text1");
     PlaceTwips(text1_, 11400, 270, 1095, 315);
+    connect(text1_, &QLineEdit::returnPressed, this, &ModelBrowserWindow::ShowOnly);
     connect(MakeButton(central, "Command3", "Show all", 12600, 240), &QPushButton::clicked, this, &ModelBrowserWindow::ShowAll);
 
     // The grid's rectangle holds two pages: the grid, and the picture of the model.
@@ -185,9 +194,17 @@ void ModelBrowserWindow::BuildModelSide() {
     pages_->addTab(g_, QStringLiteral("Element bytes"));
     pages_->addTab(picture_, QStringLiteral("Model picture"));
     connect(picture_, &ModelPicture::nodeClicked, this, &ModelBrowserWindow::SelectNodeRow);
+    // One row index is one node in all three columns: a move in one moves the
+    // others, and scrolling one scrolls them all.
     for (QListView* column : columns_) {
-        connect(column->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) { picture_->SetSelectedNode(current.isValid() ? current.row() : -1); });
+        connect(column->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+            const int node = current.isValid() ? current.row() : -1;
+            if (!syncingColumns_) SelectNodeRow(node);
+            picture_->SetSelectedNode(node);
+        });
+        connect(column->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+            for (QListView* other : columns_) other->verticalScrollBar()->setValue(value);
+        });
     }
 
     // Ctrl+C copies the picture while it is shown, and is left to the grid and the boxes otherwise.
@@ -201,13 +218,36 @@ void ModelBrowserWindow::BuildModelSide() {
     addAction(copyPicture);
 }
 
+namespace {
+
+// Why a folder cannot be listed, or nothing when it can.
+std::optional<QString> UnlistableReason(const QString& folder) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return QString::fromLocal8Bit(std::strerror(errno));
+    ::closedir(dir);
+    return std::nullopt;
+}
+
+}  // namespace
+
 void ModelBrowserWindow::ShowFolder(const QString& folder) {
     dir1_->SetFolder(folder);
     const QSignalBlocker quiet(file1_);  // a new list selects no model
     file1_->clear();
+    if (const std::optional<QString> reason = UnlistableReason(folder)) {
+        return ReportError(QStringLiteral("Could not list the folder %1: %2").arg(folder, *reason));
+    }
+    statusLine_->clear();
     QDir dir(folder);
     dir.setNameFilters({QStringLiteral("*.3dz")});  // any letter case
-    file1_->addItems(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+    const QStringList names = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    file1_->addItems(names);
+    // A name wider than the list is clipped: its tooltip holds it whole.
+    const int room = file1_->viewport()->width() - 2 * file1_->frameWidth();
+    for (int row = 0; row < file1_->count(); ++row) {
+        QListWidgetItem* item = file1_->item(row);
+        if (file1_->fontMetrics().horizontalAdvance(item->text()) > room) item->setToolTip(item->text());
+    }
 }
 
 void ModelBrowserWindow::ClearModel() {
@@ -227,6 +267,7 @@ void ModelBrowserWindow::ReportError(const QString& text) { statusLine_->setText
 void ModelBrowserWindow::ReadFile(const QString& name) {
     ClearModel();
     statusLine_->clear();
+    window_controls::ShowFileInTitle(this, QStringLiteral("quenlow " TOOLS_VERSION), QString(), false);
     QFile file(QDir(dir1_->Folder()).filePath(name));
     if (!file.open(QIODevice::ReadOnly))
         return ReportError(QStringLiteral("Could not open %1: %2").arg(name, file.errorString()));
@@ -240,6 +281,7 @@ void ModelBrowserWindow::ReadFile(const QString& name) {
         return ReportError(QStringLiteral("%1: %2.").arg(name, QString::fromStdString(error->message)));
     }
     ShowModel(std::get<ModelSummary>(read), std::move(content));
+    window_controls::ShowFileInTitle(this, QStringLiteral("quenlow " TOOLS_VERSION), name, false);
 }
 
 void ModelBrowserWindow::ShowModel(const ModelSummary& model, std::string bytes) {
@@ -274,9 +316,15 @@ void ModelBrowserWindow::ShowModel(const ModelSummary& model, std::string bytes)
     }
 }
 
-void ModelBrowserWindow::ShowOnly() { grid_.ShowOnly(text1_->text().toStdString()); }
+void ModelBrowserWindow::ShowOnly() {
+    grid_.ShowOnly(text1_->text().toStdString());
+    statusLine_->setText(QStringLiteral("Showing %1 of %2 elements").arg(grid_.rowCount()).arg(grid_.GridRows() - 1));
+}
 
-void ModelBrowserWindow::ShowAll() { grid_.ShowAll(); }
+void ModelBrowserWindow::ShowAll() {
+    grid_.ShowAll();
+    statusLine_->setText(QStringLiteral("Showing all %1 elements").arg(grid_.rowCount()));
+}
 
 void ModelBrowserWindow::SelectNode() {
     const double value = std::floor(common::LeadingNumberOrZero(label11_->text().toStdString()));
@@ -284,6 +332,7 @@ void ModelBrowserWindow::SelectNode() {
 }
 
 void ModelBrowserWindow::SelectNodeRow(int node) {
+    const QScopedValueRollback<bool> syncing(syncingColumns_, true);
     for (std::size_t axis = 0; axis < 3; ++axis) {
         QListView* column = columns_[axis];
         if (node >= 0) {

@@ -70,6 +70,7 @@ private:
     QTableView* g_ = nullptr;
     ModelPicture* picture_ = nullptr;
     QLabel* statusLine_ = nullptr;
+    bool syncingColumns_ = false;
 };
 
 }  // namespace model_measure

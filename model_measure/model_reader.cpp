@@ -1,6 +1,7 @@
 #include "model_reader.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace model_measure {
 namespace {
@@ -48,6 +49,14 @@ std::variant<ModelSummary, ModelError> ReadModel(std::string_view file) {
     }
     if (!TableFits(model.OffsetTableStart, model.ElementCount, 2, length)) {
         return ModelError{TableError("element offset table", model.ElementCount, 2, model.OffsetTableStart, length)};
+    }
+    const std::pair<const char*, std::int16_t> counts[] = {
+        {"part", model.PartCount}, {"node", model.NodeCount}, {"element", model.ElementCount}};
+    for (const auto& [name, count] : counts) {
+        if (count < 0) {
+            return ModelError{std::string("the ") + name + " count is " + std::to_string(count) +
+                              ", and a count cannot be below zero"};
+        }
     }
 
     for (std::int64_t k = 0; k < model.NodeCount; ++k) {

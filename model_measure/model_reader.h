@@ -36,9 +36,9 @@ struct ModelError {
     std::string message;  // what lies where, against the file's length
 };
 
-// Reads a model from the file's bytes. Counts are signed as stored (zero or less
-// reads nothing); offset entries are unsigned. Any table or element position
-// that lies outside the file makes the whole read an error.
+// Reads a model from the file's bytes. Counts are signed as stored, and one
+// below zero makes the model damaged; offset entries are unsigned. Any table or
+// element position that lies outside the file makes the whole read an error.
 [[nodiscard]] std::variant<ModelSummary, ModelError> ReadModel(std::string_view file);
 
 // The bytes of element i: up to the next element's position, or for the last

@@ -14,16 +14,19 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSaveFile>
-#include <QScopedValueRollback>
 #include <QTableView>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace string_editor {
 namespace {
@@ -33,6 +36,11 @@ using window_controls::SetAutoText;
 const char* const ReadFilter = "String files|*.str|Text files|*.txt|All files|*.*";
 
 bool IsStringFileName(const QString& path) { return path.right(4).toUpper() == QStringLiteral(".STR"); }
+
+// "1 string", "13 strings".
+QString CountOf(std::size_t count, const char* noun) {
+    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun), count == 1 ? QString() : QStringLiteral("s"));
+}
 
 }  // namespace
 
@@ -63,7 +71,7 @@ void Pnameform::Find(FindDirection direction) {
     const std::optional<FoundRow> found =
         FindRow(list_.Strings(), bytes, current.isValid() ? current.row() : -1, direction, findBar_->MatchCase());
     if (!found) return SetStatus(QStringLiteral("Not found"));
-    ShowRow(found->row);
+    SelectRow(found->row);
     text1_->SelectBytes(found->position, bytes.size());
     QString status = QStringLiteral("Row %1 of %2").arg(found->row + 1).arg(list_.rowCount());
     if (found->wrapped) {
@@ -79,18 +87,61 @@ void Pnameform::dropEvent(QDropEvent* event) {
     const window_controls::DroppedPath dropped = window_controls::OneLocalPath(event->mimeData());
     event->acceptProposedAction();
     if (!dropped.path) return SetStatus(dropped.refusal);
+    if (QFileInfo(*dropped.path).isDir()) {
+        return SetStatus(QStringLiteral("Not read: %1 is a folder; drop a string or text file.").arg(*dropped.path));
+    }
     Load(dropped.path);
 }
 
 void Pnameform::SetStatus(const QString& text) { statusLine_->setText(text); }
 
-void Pnameform::UpdateModified() { setWindowModified(list_.Strings() != savedList_); }
+int Pnameform::CurrentRow() const {
+    const QModelIndex current = grid_->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
 
+// Text in the edit box that "Edit" has not stored into the current row. With
+// no row current "Edit" stores nowhere, and picking a row replaces the text.
+bool Pnameform::HasPendingEditText() const {
+    const int row = CurrentRow();
+    return row >= 0 && text1_->Bytes() != list_.Strings()[static_cast<std::size_t>(row)];
+}
+
+void Pnameform::UpdateModified() { setWindowModified(list_.Strings() != savedList_ || HasPendingEditText()); }
+
+QString Pnameform::UnsavedQuestion() const {
+    const bool listChanged = list_.Strings() != savedList_;
+    if (!HasPendingEditText()) return QStringLiteral("The string list has unsaved changes. Save them?");
+    const QString pending = QStringLiteral("the edit box holds text that \"Edit\" has not stored in the list");
+    if (listChanged) return QStringLiteral("The string list has unsaved changes, and %1. Save the list?").arg(pending);
+    return QStringLiteral("The list is saved, but %1. Save the list as it is?").arg(pending);
+}
+
+// Save runs the save of the list's own form: "Save *.str file" for a list from
+// a string file, "Save *.txt" otherwise. A save that is cancelled or fails
+// keeps everything, and the command that asked does not go on.
 bool Pnameform::MayDiscardChanges() {
-    return !isWindowModified() || dialog_->ConfirmDiscard(QStringLiteral("The string list has unsaved changes. Discard them?"));
+    if (!isWindowModified()) return true;
+    switch (dialog_->AskUnsaved(UnsavedQuestion())) {
+    case window_controls::UnsavedAnswer::Save: return inStringFileForm_ ? SaveStringFile() : SaveTextFile();
+    case window_controls::UnsavedAnswer::Discard: return true;
+    case window_controls::UnsavedAnswer::Cancel: return false;
+    }
+    return false;
+}
+
+void Pnameform::ShowFileName(const QString& path) {
+    window_controls::SetAutoTextWithTip(label1_, path);
+    window_controls::ShowFileInTitle(this, QStringLiteral("lunvarre " TOOLS_VERSION), path, true);
 }
 
 void Pnameform::SelectRow(int row) {
+    if (row < 0 || row >= list_.rowCount()) return;
+    grid_->setCurrentIndex(list_.index(row, 0));
+    LoadRow(row);
+}
+
+void Pnameform::LoadRow(int row) {
     if (row < 0 || row >= list_.rowCount()) return;
     text1_->SetBytes(list_.Strings()[static_cast<std::size_t>(row)]);
 }
@@ -102,8 +153,13 @@ void Pnameform::EditCommand() {
         SetStatus(QStringLiteral("Not stored: the edit box holds a character with no 8-bit code."));
         return;
     }
-    const QModelIndex current = grid_->currentIndex();
-    const int row = current.isValid() ? current.row() : 0;
+    const int row = CurrentRow();
+    if (row < 0) {
+        SetStatus(
+            QStringLiteral("Not stored: no row is current. Pick the row to store into first: click it, move to it "
+                           "with the keyboard or find it."));
+        return;
+    }
     const std::string& before = list_.Strings()[static_cast<std::size_t>(row)];
     if (*bytes == before) return;
     // One step of the history; undo and redo make the row current and load it
@@ -111,14 +167,9 @@ void Pnameform::EditCommand() {
     undoStack_.push(new window_controls::EditCommand<std::string>(before, std::move(*bytes),
                                                                   [this, row](const std::string& text, bool alreadyShown) {
                                                                       list_.SetString(row, text);
-                                                                      if (!alreadyShown) ShowRow(row);
+                                                                      if (!alreadyShown) SelectRow(row);
                                                                       UpdateModified();
                                                                   }));
-}
-
-void Pnameform::ShowRow(int row) {
-    grid_->setCurrentIndex(list_.index(row, 0));
-    SelectRow(row);
 }
 
 void Pnameform::TextFind() {
@@ -162,6 +213,12 @@ bool Pnameform::ReadList(const QString& path, StringList& strings) {
     const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (!IsStringFileName(path)) {
         strings = ParseTextForm(content);
+        if (content.find('\n') != std::string_view::npos && content.find('\r') == std::string_view::npos) {
+            lfOnlyNotice_ = QStringLiteral(
+                                "Read %1 from %2: its lines end in LF only, and the text form ends a line at CR, "
+                                "so each LF stays inside its string.")
+                                .arg(CountOf(strings.size(), "string"), path);
+        }
         return true;
     }
     std::variant<StringList, StrError> parsed = ParseStrImage(content);
@@ -197,23 +254,22 @@ void Pnameform::Load(const std::optional<QString>& dropped) {
         SetAutoText(label2_, QString::number(list_.rowCount()));  // the list on screen stays
         return;
     }
-    SetStatus(QString());
-    SetAutoText(label1_, path);
+    SetStatus(std::exchange(lfOnlyNotice_, QString()));
+    ShowFileName(path);
     SetAutoText(label2_, QString::number(strings.size()));
     savedList_ = strings;
-    {
-        // Read leaves the edit text cleared, also for the first row it makes current.
-        const QScopedValueRollback<bool> filling(fillingList_, true);
-        list_.SetStrings(std::move(strings));
-        if (list_.rowCount() > 0) grid_->setCurrentIndex(list_.index(0, 0));
-    }
+    inStringFileForm_ = IsStringFileName(path);
+    // No row is current until the user picks one, so that "Edit" stores nothing
+    // into a row the edit box was never loaded from.
+    list_.SetStrings(std::move(strings));
+    grid_->setCurrentIndex({});
     undoStack_.clear();  // a read starts a fresh history
     UpdateModified();
 }
 
-// Replaces the whole file or leaves the old one as it was. Unbuffered, so that a
-// short write (a full disk) shows in write()'s count: a buffered QSaveFile can
-// commit a cut file.
+// Replaces the whole file or leaves the old one as it was, and reports success
+// only once the bytes are on the disk. Unbuffered, so that a short write (a full
+// disk) shows in write()'s count: a buffered QSaveFile can commit a cut file.
 bool Pnameform::WriteWhole(const QString& path, const std::string& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -222,12 +278,18 @@ bool Pnameform::WriteWhole(const QString& path, const std::string& bytes) {
     }
     errno = 0;
     const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    QString reason;
     if (written != static_cast<qint64>(bytes.size())) {
-        const QString reason = written < 0 ? file.errorString()
-                                           : QStringLiteral("only %1 of %2 bytes could be written (%3)")
-                                                 .arg(written)
-                                                 .arg(bytes.size())
-                                                 .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        reason = written < 0 ? file.errorString()
+                             : QStringLiteral("only %1 of %2 bytes could be written (%3)")
+                                   .arg(written)
+                                   .arg(bytes.size())
+                                   .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    } else if (::fsync(file.handle()) != 0) {  // the commit's own flush ignores a failure
+        reason =
+            QStringLiteral("the bytes could not be flushed to the disk (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (!reason.isEmpty()) {
         file.cancelWriting();
         SetStatus(QStringLiteral("Could not save %1: %2. The file is as it was.").arg(path, reason));
         return false;
@@ -236,37 +298,51 @@ bool Pnameform::WriteWhole(const QString& path, const std::string& bytes) {
         SetStatus(QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
         return false;
     }
-    SetStatus(QString());
+    SetStatus(QStringLiteral("Saved %1 (%2) to %3.")
+                  .arg(CountOf(list_.Strings().size(), "string"), CountOf(bytes.size(), "byte"), path));
+    return true;
+}
+
+void Pnameform::SavePnames() { (void)SaveStringFile(); }
+
+bool Pnameform::SaveStringFile() {
+    std::variant<std::string, StrError> image = BuildStrImage(list_.Strings());
+    if (const auto* error = std::get_if<StrError>(&image)) {
+        SetStatus(QStringLiteral("Not saved: %1.").arg(QString::fromStdString(error->message)));
+        return false;
+    }
+    dialog_->InitDir = QDir::currentPath();
+    dialog_->FileName = label1_->text();
+    if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return false;
+    const QString path = dialog_->FileName;
+    if (!WriteWhole(path, std::get<std::string>(image))) return false;
+    ShowFileName(path);
     savedList_ = list_.Strings();
+    inStringFileForm_ = true;
     UpdateModified();
     return true;
 }
 
-void Pnameform::SavePnames() {
-    std::variant<std::string, StrError> image = BuildStrImage(list_.Strings());
-    if (const auto* error = std::get_if<StrError>(&image)) {
-        SetStatus(QStringLiteral("Not saved: %1.").arg(QString::fromStdString(error->message)));
-        return;
-    }
-    dialog_->InitDir = QDir::currentPath();
-    dialog_->FileName = label1_->text();
-    if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
-    const QString path = dialog_->FileName;
-    if (WriteWhole(path, std::get<std::string>(image))) SetAutoText(label1_, path);
-}
+void Pnameform::SaveText() { (void)SaveTextFile(); }
 
-void Pnameform::SaveText() {
+// The saved copy is what the text file gives back: a string holding a CR comes
+// back split, so such a list stays marked unsaved.
+bool Pnameform::SaveTextFile() {
     dialog_->InitDir = QDir::currentPath();
-    if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
-    if (!WriteWhole(dialog_->FileName, BuildTextForm(list_.Strings()))) return;
-    // The text form ends a line at every CR: such strings do not come back whole.
+    if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return false;
+    const std::string text = BuildTextForm(list_.Strings());
+    if (!WriteWhole(dialog_->FileName, text)) return false;
+    savedList_ = ParseTextForm(text);
+    UpdateModified();
     const auto withCr = std::count_if(list_.Strings().begin(), list_.Strings().end(),
-                                      [](const std::string& text) { return text.find('\r') != std::string::npos; });
+                                      [](const std::string& string) { return string.find('\r') != std::string::npos; });
     if (withCr > 0) {
-        SetStatus(QStringLiteral("Saved as text, but %1 of the strings hold a CR, which the text form reads as a line end: "
-                                 "read back, each of them splits into more strings.")
+        SetStatus(statusLine_->text() +
+                  QStringLiteral(" But %1 of the strings hold a CR, which the text form reads as a line end: read back, each of "
+                                 "them splits into more strings, so the list stays marked unsaved.")
                       .arg(withCr));
     }
+    return true;
 }
 
 void Pnameform::closeEvent(QCloseEvent* event) {

@@ -38,6 +38,7 @@ public:
     void SavePnames();
     void SaveText();
     void TextFind();
+    // Makes the row current and loads it into the edit box, as a click does.
     void SelectRow(int row);
     void EditCommand();
     void InsertCode(std::uint8_t code);
@@ -54,12 +55,18 @@ private:
     void BuildWindow();
     void AddEditorConventions();
     void Load(const std::optional<QString>& dropped);
-    void ShowRow(int row);
+    void LoadRow(int row);
     void HideFindBar();
     bool ReadList(const QString& path, StringList& strings);
     bool WriteWhole(const QString& path, const std::string& bytes);
+    bool SaveStringFile();
+    bool SaveTextFile();
+    void ShowFileName(const QString& path);
     void SetStatus(const QString& text);
+    [[nodiscard]] int CurrentRow() const;
+    [[nodiscard]] bool HasPendingEditText() const;
     void UpdateModified();
+    [[nodiscard]] QString UnsavedQuestion() const;
     bool MayDiscardChanges();
 
     std::unique_ptr<window_controls::FileDialog> ownedDialog_;
@@ -69,7 +76,8 @@ private:
     QUndoStack undoStack_;
     std::string before_;  // the recorded split
     std::string after_;
-    bool fillingList_ = false;
+    bool inStringFileForm_ = false;  // the list came from (or was last saved as) a string file
+    QString lfOnlyNotice_;           // what a read says of a text file with LF line ends only
 
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;

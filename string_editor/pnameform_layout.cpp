@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -128,8 +129,11 @@ void Pnameform::BuildWindow() {
     // A keyboard move makes another row current: it is loaded as a click loads
     // it, so that "Edit" never stores one row's text into another.
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (!fillingList_) SelectRow(current.row());
+        LoadRow(current.row());
+        UpdateModified();
     });
+    // Text typed into the edit box and not stored counts as an unsaved change.
+    connect(text1_->document(), &QTextDocument::contentsChanged, this, &Pnameform::UpdateModified);
 
     label3_ = MakeSplitDisplay(central, "Label3", 8640);
     label5_ = MakeSplitDisplay(central, "Label5", 9210);
@@ -149,6 +153,7 @@ void Pnameform::BuildWindow() {
 
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName("StatusLine");
+    statusLine_->setWordWrap(true);  // a message with a long path is shown whole
     statusBar()->addWidget(statusLine_, 1);
     statusBar()->setSizeGripEnabled(false);
     window_controls::ShowLabelsAsPlainText(this);

@@ -2,6 +2,7 @@
 
 #include "leading_number.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -52,19 +53,49 @@ void WriteBackLong(RecordRow& row, const RecordField& field, std::string_view te
     }
 }
 
-std::string RefusalReason(int column, const std::string& cell) {
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// "&hFFFF" reads as -1: up to four hex digits are a signed 16-bit number. The
+// advice for a 16-bit field: the unsigned value, or five digits after "&h".
+std::optional<std::string> SignedHexAdvice(std::string_view typed) {
+    std::string packed;
+    for (char c : typed) {
+        if (c != ' ' && c != '\t' && c != '\n') packed += c;
+    }
+    if (packed.size() < 3 || packed[0] != '&' || (packed[1] != 'h' && packed[1] != 'H')) return std::nullopt;
+    std::size_t digits = 0;
+    while (2 + digits < packed.size() && std::isxdigit(static_cast<unsigned char>(packed[2 + digits]))) ++digits;
+    const double value = common::LeadingNumberOrZero(packed);
+    if (digits == 0 || digits > 4 || value >= 0) return std::nullopt;
+    const std::string wanted = WholeText(value + 65536.0);
+    return " which reads as " + WholeText(value) + ": up to four hex digits after &h make a signed 16-bit number. For " + wanted +
+           " type " + wanted + " or &h0" + packed.substr(2, digits) + ".";
+}
+
+std::string RefusalReason(const RecordRow& row, int column, const BoxTexts& boxTexts) {
+    const std::string& cell = row[static_cast<std::size_t>(column)];
     const RecordField* field = FieldAtColumn(column);
-    const std::string quoted = "\"" + cell + "\"";
-    if (!field) return "Not saved: column " + std::to_string(column) + " holds " + quoted + ", which is not a byte (0 to 255).";
-    const std::string name = std::string("\"") + field->caption + "\"";
+    if (!field) {
+        return "Not saved: record byte " + std::to_string(column) + " holds " + Quoted(cell) +
+               ", which is not a byte (0 to 255).";
+    }
+    const std::string name = "Not saved: " + Quoted(field->caption) + " holds ";
+    std::optional<std::string> typed;
+    if (boxTexts) {
+        std::string text = boxTexts(*field);
+        if (!TextDiffersFromRecord(row, *field, text)) typed = std::move(text);
+    }
     switch (field->width) {
-    case Byte: return "Not saved: " + name + " holds " + quoted + ", which is not a byte (0 to 255).";
-    case Word:
-        return "Not saved: " + name + " holds a value outside 0 to 65535 (column " + std::to_string(column) + " holds " + quoted +
-               ").";
+    case Byte: return name + Quoted(cell) + ", which is not a byte (0 to 255).";
+    case Word: {
+        if (!typed) return name + "a value outside 0 to 65535.";
+        if (const std::optional<std::string> advice = SignedHexAdvice(*typed)) return name + Quoted(*typed) + "," + *advice;
+        return name + Quoted(*typed) + ", which is outside 0 to 65535.";
+    }
     case Long:
-        return "Not saved: " + name + " holds a value outside -2147483648 to 2147483647 (column " + std::to_string(column) +
-               " holds " + quoted + ").";
+        // An unusable 32-bit value leaves the typed text in all four cells.
+        return name + Quoted(typed.value_or(row[static_cast<std::size_t>(field->column)])) +
+               ", which is outside -2147483648 to 2147483647.";
     }
     return {};
 }
@@ -150,12 +181,17 @@ std::optional<std::uint8_t> CellToByte(std::string_view cell) {
     return static_cast<std::uint8_t>(rounded);
 }
 
-std::variant<FileHead, SaveRefusal> BuildFileHead(const RecordRow& row) {
+bool TextDiffersFromRecord(const RecordRow& row, const RecordField& field, std::string_view text) {
+    RecordRow written = row;
+    WriteBackField(written, field, text);
+    return written != row;
+}
+
+std::variant<FileHead, SaveRefusal> BuildFileHead(const RecordRow& row, const BoxTexts& boxTexts) {
     FileHead head{1, 0, 0, 0};
     for (int c = 0; c < RecordColumns; ++c) {
-        const std::string& cell = row[static_cast<std::size_t>(c)];
-        const std::optional<std::uint8_t> byte = CellToByte(cell);
-        if (!byte) return SaveRefusal{c, RefusalReason(c, cell)};
+        const std::optional<std::uint8_t> byte = CellToByte(row[static_cast<std::size_t>(c)]);
+        if (!byte) return SaveRefusal{c, RefusalReason(row, c, boxTexts)};
         head[static_cast<std::size_t>(HeaderLength + c)] = *byte;
     }
     return head;
@@ -169,6 +205,15 @@ std::vector<int> SplitBitStates(int value, int lastIndex) {
         value -= q << k;
     }
     states[0] = value == 1 ? 1 : 0;
+    return states;
+}
+
+std::vector<int> BitGroupStates(std::string_view cell, int lastIndex) {
+    const common::NumberReading reading = common::ReadLeadingNumber(cell);
+    const double value = std::trunc(reading.value);
+    if (reading.IsUsable() && value >= 0 && value <= 255) return SplitBitStates(static_cast<int>(value), lastIndex);
+    std::vector<int> states(static_cast<std::size_t>(lastIndex + 1), 0);
+    states.back() = 2;
     return states;
 }
 

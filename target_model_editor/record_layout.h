@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,22 +55,36 @@ struct RecordField {
 // that a save refuses them instead of storing a wrapped value.
 void WriteBackField(RecordRow& row, const RecordField& field, std::string_view text);
 
+// True when writing the text back would change the field's cells: text in the
+// field's box that Enter has not put into the record.
+[[nodiscard]] bool TextDiffersFromRecord(const RecordRow& row, const RecordField& field, std::string_view text);
+
 // A cell as a byte: a number as a whole (blanks around, "&h" allowed), a
 // fraction rounded half to even, 0 to 255.
 [[nodiscard]] std::optional<std::uint8_t> CellToByte(std::string_view cell);
 
 struct SaveRefusal {
     int column;
-    std::string reason;  // plain words naming the field (or column) and its text
+    std::string reason;  // plain words naming the field's caption, the text and the allowed range
 };
 
+// The text each field's box holds. A refusal quotes it where it is what put
+// the field's cells there: the cells of a 16-bit field no longer hold the text.
+using BoxTexts = std::function<std::string(const RecordField&)>;
+
 // The header 01 00 00 00 and the 70 record bytes, or why the row can't be stored.
-[[nodiscard]] std::variant<FileHead, SaveRefusal> BuildFileHead(const RecordRow& row);
+[[nodiscard]] std::variant<FileHead, SaveRefusal> BuildFileHead(const RecordRow& row, const BoxTexts& boxTexts = {});
 
 // The bit boxes' states for a bit-set byte value: boxes 0 to lastIndex, the top
 // box taking the whole remaining quotient (2 or more for a value too wide for
 // the group).
 [[nodiscard]] std::vector<int> SplitBitStates(int value, int lastIndex);
+
+// The bit boxes' states for the text of a bit-set byte's cell, whatever it
+// holds: a number from 0 to 255 (its fraction dropped) splits as above; any
+// other number, or one too large to read, shows the top box greyed and the
+// others clear, as a value the group cannot show.
+[[nodiscard]] std::vector<int> BitGroupStates(std::string_view cell, int lastIndex);
 
 // The byte a group of bit boxes composes; a box state counts state * 2^i.
 [[nodiscard]] int ComposeBitStates(const std::vector<int>& states);

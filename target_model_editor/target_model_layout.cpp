@@ -102,6 +102,8 @@ void TargetModelWindow::BuildWindow() {
     central->setFixedSize(common::TwipsToPixels(8565), common::TwipsToPixels(11220));
     setCentralWidget(central);
     window_controls::UseDesignFont(this);
+    // A field whose text Enter has not put into the record is tinted.
+    setStyleSheet(styleSheet() + QStringLiteral(" QLineEdit[pending=\"true\"] { background-color: #ffe7a0; }"));
     BuildTopStrip();
     BuildEditPanel();
     BuildHiddenStores();
@@ -230,6 +232,10 @@ void TargetModelWindow::BuildHiddenStores() {
         label4_[static_cast<std::size_t>(i)] = caption;
     }
     for (const RecordField& field : RecordFields()) {
+        // The display marks the fields once it has filled them all.
+        connect(FieldBox(field), &QLineEdit::textChanged, this, [this] {
+            if (doChange_) MarkPendingFields();
+        });
         if (field.box != FieldBox::Text2) continue;
         const auto i = static_cast<std::size_t>(field.index);
         connect(text2_[i], &QLineEdit::returnPressed, this, &TargetModelWindow::WriteBack);

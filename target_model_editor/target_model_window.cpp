@@ -18,6 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -68,6 +71,9 @@ void TargetModelWindow::dropEvent(QDropEvent* event) {
     const window_controls::DroppedPath dropped = window_controls::OneLocalPath(event->mimeData());
     event->acceptProposedAction();
     if (!dropped.path) return statusLine_->setText(dropped.refusal);
+    if (QFileInfo(*dropped.path).isDir()) {
+        return statusLine_->setText(QStringLiteral("Not read: %1 is a folder; drop a TModXYZ.dat file.").arg(*dropped.path));
+    }
     Read(dropped.path);
 }
 
@@ -96,10 +102,52 @@ void TargetModelWindow::ReportError(const QString& word, const QString& message)
     statusLine_->setText(message);
 }
 
-void TargetModelWindow::UpdateModified() { setWindowModified(recordRead_ && row_ != savedRow_); }
+void TargetModelWindow::UpdateModified() { setWindowModified(recordRead_ && (row_ != savedRow_ || pendingFields_ > 0)); }
 
+// Marks each field whose text Enter has not put into the record, and counts them.
+void TargetModelWindow::MarkPendingFields() {
+    pendingFields_ = 0;
+    for (const RecordField& field : RecordFields()) {
+        QLineEdit* box = FieldBox(field);
+        const bool pending = recordRead_ && TextDiffersFromRecord(row_, field, box->text().toStdString());
+        pendingFields_ += pending ? 1 : 0;
+        if (box->property("pending").toBool() == pending) continue;
+        box->setProperty("pending", pending);
+        box->setToolTip(pending ? QStringLiteral("Press Enter to put it into the record") : QString());
+        box->style()->unpolish(box);  // the tint follows the property
+        box->style()->polish(box);
+    }
+    UpdateModified();
+}
+
+QString TargetModelWindow::UnsavedQuestion() const {
+    const QString typed =
+        pendingFields_ == 1 ? QStringLiteral("1 typed value is") : QStringLiteral("%1 typed values are").arg(pendingFields_);
+    if (pendingFields_ == 0) return QStringLiteral("The record has unsaved changes. Save them?");
+    if (row_ == savedRow_) {
+        return QStringLiteral("%1 not in the record yet: Enter in a field puts its value in. Save the record as it is?")
+            .arg(typed);
+    }
+    return QStringLiteral(
+               "The record has unsaved changes, and %1 not in it yet: Enter in a field puts its value in. "
+               "Save the record?")
+        .arg(typed);
+}
+
+// Save runs "Save TModXYZ.dat"; a save that is cancelled or fails keeps
+// everything, and the command that asked does not go on.
 bool TargetModelWindow::MayDiscardEdits() {
-    return !isWindowModified() || dialog_->ConfirmDiscard(QStringLiteral("The record has unsaved changes. Discard them?"));
+    if (!isWindowModified()) return true;
+    switch (dialog_->AskUnsaved(UnsavedQuestion())) {
+    case window_controls::UnsavedAnswer::Save: return Save();
+    case window_controls::UnsavedAnswer::Discard: return true;
+    case window_controls::UnsavedAnswer::Cancel: return false;
+    }
+    return false;
+}
+
+void TargetModelWindow::ShowFileInTitle(const QString& path) {
+    window_controls::ShowFileInTitle(this, QStringLiteral("grelmont " TOOLS_VERSION), path, true);
 }
 
 void TargetModelWindow::ReadCommand() { Read(std::nullopt); }
@@ -133,7 +181,7 @@ bool TargetModelWindow::ReadRecord(const std::optional<QString>& dropped) {
     RecordRow row;
     if (!ReadRecordFile(path, row)) return false;
 
-    SetAutoText(label2_, path);
+    window_controls::SetAutoTextWithTip(label2_, path);
     SetAutoText(label15_, path.right(7).left(3));
     label12_->setText(QString::number(StartLocation));
     SetStatus(QStringLiteral("Loading..."));
@@ -144,7 +192,7 @@ bool TargetModelWindow::ReadRecord(const std::optional<QString>& dropped) {
     SetStatus(QStringLiteral("Ready"));
     DisplayRecord();
     SelectTypeFromFileNumber();
-    UpdateModified();
+    ShowFileInTitle(path);
     return true;
 }
 
@@ -199,10 +247,10 @@ void TargetModelWindow::SelectTypeFromFileNumber() {
     const double number = std::floor(common::LeadingNumberOrZero(label15_->text().toStdString()));
     if (number >= 0 && number < list1_->count()) {
         list1_->setCurrentRow(static_cast<int>(number));
-        SetAutoText(label1_, list1_->currentItem()->text());
+        window_controls::SetAutoTextWithTip(label1_, list1_->currentItem()->text());
     } else {
         list1_->setCurrentRow(-1);
-        SetAutoText(label1_, QString());
+        window_controls::SetAutoTextWithTip(label1_, QString());
     }
 }
 
@@ -225,13 +273,13 @@ void TargetModelWindow::DisplayRecord() {
                                        last % 256,    last / 256 % 256, last / 65536};
     for (std::size_t i = 0; i < values.size(); ++i) label11_[i]->setText(QString::number(values[i]));
     doChange_ = true;
+    MarkPendingFields();
 }
 
-// Sets the boxes from the byte; a quotient of 2 or more in the top box (a byte
-// too wide for the group) shows as the greyed state.
+// Sets the boxes from the cell; a quotient of 2 or more in the top box (a byte
+// too wide for the group, or no byte at all) shows as the greyed state.
 void TargetModelWindow::ShowBitGroup(int group, const std::string& cell) {
-    const int value = static_cast<int>(common::LeadingNumberOrZero(cell));
-    const std::vector<int> states = SplitBitStates(value, GroupLastIndex(group));
+    const std::vector<int> states = BitGroupStates(cell, GroupLastIndex(group));
     const std::vector<QCheckBox*>& boxes = checks_[static_cast<std::size_t>(group)];
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const bool greyed = states[i] >= 2;
@@ -263,11 +311,11 @@ void TargetModelWindow::WriteBack() {
     for (const RecordField& field : RecordFields()) {
         WriteBackField(written, field, FieldBox(field)->text().toStdString());
     }
-    if (written == row_) return;
+    if (written == row_) return MarkPendingFields();
     undoStack_.push(new window_controls::EditCommand<RecordRow>(row_, written, [this](const RecordRow& row, bool alreadyShown) {
         row_ = row;
         if (!alreadyShown) DisplayRecord();
-        UpdateModified();
+        MarkPendingFields();
     }));
 }
 
@@ -282,34 +330,55 @@ void TargetModelWindow::ShowUnits(int index) {
     for (QLabel* label : {label18_, feet_, label3dz_}) label->show();
 }
 
-void TargetModelWindow::SaveCommand() {
+void TargetModelWindow::SaveCommand() { (void)Save(); }
+
+bool TargetModelWindow::Save() {
     if (!recordRead_) {
         ReportError(NotSaved, QStringLiteral("Nothing to save: read a TModXYZ.dat file first."));
-        return;
+        return false;
     }
-    const std::variant<FileHead, SaveRefusal> head = BuildFileHead(row_);
+    const std::variant<FileHead, SaveRefusal> head =
+        BuildFileHead(row_, [this](const RecordField& field) { return FieldBox(field)->text().toStdString(); });
     if (const auto* refusal = std::get_if<SaveRefusal>(&head)) {
         ReportError(NotSaved, QString::fromStdString(refusal->reason));
-        return;
+        return false;
     }
 
     dialog_->InitDir = startFolder_;
-    if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
+    if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return false;
     const QString path = dialog_->FileName;
 
-    if (!PatchFile(path, std::get<FileHead>(head))) return;
-    if (statusIsError_) {
-        SetStatus(QStringLiteral("Ready"));
-        statusLine_->clear();
+    if (!PatchFile(path, std::get<FileHead>(head))) return false;
+    if (statusIsError_) SetStatus(QStringLiteral("Ready"));
+    QString report = QStringLiteral("Saved %1 bytes to %2.").arg(FileHeadLength).arg(path);
+    if (pendingFields_ > 0) {
+        report += pendingFields_ == 1 ? QStringLiteral(" 1 typed value was not taken")
+                                      : QStringLiteral(" %1 typed values were not taken").arg(pendingFields_);
+        report += QStringLiteral(": press Enter in a field to put its value into the record.");
     }
+    statusLine_->setText(report);
     savedRow_ = row_;
+    ShowFileInTitle(path);
     UpdateModified();
+    return true;
 }
 
+namespace {
+
+// Writes the bytes at offset 0 and flushes them to the device.
+bool WriteHeadAndFlush(QFile& file, const QByteArray& bytes, qint64& written) {
+    errno = 0;
+    written = file.seek(0) ? file.write(bytes) : -1;
+    return written == bytes.size() && ::fsync(file.handle()) == 0;
+}
+
+}  // namespace
+
 // A patch in place: open without truncating, one unbuffered write of the header
-// and the record bytes; the rest of the file is never touched, so its length,
-// permissions and hard links stay. A write that fails part-way puts back what
-// it overwrote (or removes a file it created).
+// and the record bytes, flushed to the device; the rest of the file is never
+// touched, so its length, permissions and hard links stay. A write or flush
+// that fails puts back what it overwrote (or removes a file it created), and
+// says whether that worked.
 bool TargetModelWindow::PatchFile(const QString& path, const FileHead& head) {
     const bool existed = QFileInfo::exists(path);
     QFile file(path);
@@ -317,29 +386,41 @@ bool TargetModelWindow::PatchFile(const QString& path, const FileHead& head) {
         ReportError(NotSaved, QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
         return false;
     }
+    if (file.isSequential()) {
+        ReportError(NotSaved, QStringLiteral("Could not save %1: it is a device or a pipe, not a file whose bytes can be "
+                                             "patched in place.")
+                                  .arg(path));
+        return false;
+    }
     const qint64 originalSize = file.size();
     const QByteArray original = file.read(FileHeadLength);
-    if (file.error() != QFileDevice::NoError || !file.seek(0)) {
+    if (file.error() != QFileDevice::NoError) {
         ReportError(NotSaved, QStringLiteral("Could not save %1: %2").arg(path, file.errorString()));
         return false;
     }
-    errno = 0;
-    const qint64 written = file.write(reinterpret_cast<const char*>(head.data()), FileHeadLength);
-    if (written == FileHeadLength) return true;
+    qint64 written = 0;
+    const QByteArray bytes(reinterpret_cast<const char*>(head.data()), FileHeadLength);
+    if (WriteHeadAndFlush(file, bytes, written)) return true;
 
-    const QString reason = written < 0 ? file.errorString()
-                                       : QStringLiteral("only %1 of %2 bytes could be written (%3)")
-                                             .arg(written)
-                                             .arg(FileHeadLength)
-                                             .arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (existed) {
-        file.seek(0);
-        file.write(original);
-        file.resize(originalSize);
+    const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+    QString reason;
+    if (written < 0) {
+        reason = file.errorString();
+    } else if (written < FileHeadLength) {
+        reason = QStringLiteral("only %1 of %2 bytes could be written (%3)").arg(written).arg(FileHeadLength).arg(cause);
     } else {
-        file.remove();
+        reason = QStringLiteral("the bytes could not be flushed to the disk (%1)").arg(cause);
     }
-    ReportError(NotSaved, QStringLiteral("Could not save %1: %2. The file is as it was.").arg(path, reason));
+    // Only the bytes the write reached need putting back.
+    qint64 restored = 0;
+    const bool rolledBack = !existed       ? file.remove()
+                            : written <= 0 ? true
+                                           : WriteHeadAndFlush(file, original.left(written), restored) &&
+                                                 file.resize(originalSize) && ::fsync(file.handle()) == 0;
+    ReportError(NotSaved, rolledBack ? QStringLiteral("Could not save %1: %2. The file is as it was.").arg(path, reason)
+                                     : QStringLiteral("Could not save %1: %2. Putting back what was there failed too, so %1 "
+                                                      "may now hold the new header and record only in part.")
+                                           .arg(path, reason));
     return false;
 }
 

@@ -70,7 +70,11 @@ private:
     void SetStatus(const QString& text);
     void ReportError(const QString& word, const QString& message);
     void UpdateModified();
+    void MarkPendingFields();
+    [[nodiscard]] QString UnsavedQuestion() const;
     bool MayDiscardEdits();
+    bool Save();
+    void ShowFileInTitle(const QString& path);
 
     QLineEdit* FieldBox(const target_model::RecordField& field) const;
 
@@ -82,6 +86,7 @@ private:
     bool doChange_ = false;
     bool recordRead_ = false;
     bool statusIsError_ = false;
+    int pendingFields_ = 0;  // fields whose text Enter has not put into the record
     std::vector<std::string> names_;
     target_model::RecordRow row_;
     target_model::RecordRow savedRow_;

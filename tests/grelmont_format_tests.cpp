@@ -150,7 +150,7 @@ TEST(RecordLayoutTest, RefusalNamesTheFieldAndItsText) {
 
     row = ZeroRow();
     row[60] = "x";
-    EXPECT_NE(std::get<SaveRefusal>(BuildFileHead(row)).reason.find("column 60 holds \"x\""), std::string::npos);
+    EXPECT_NE(std::get<SaveRefusal>(BuildFileHead(row)).reason.find("record byte 60 holds \"x\""), std::string::npos);
 }
 
 struct BitCase {

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -534,6 +535,136 @@ TEST_F(GrelmontWindowTest, WindowHoldsItsControlsWithCaptions) {
         EXPECT_FALSE(Find<QLabel>(hidden)->isVisibleTo(window_.get())) << hidden;
     }
     EXPECT_FALSE(Find<QListWidget>("List1")->isVisibleTo(window_.get()));
+}
+
+// Whatever a bit-set box holds, the boxes show a defined state after the
+// record display runs (undo and redo run it): a value outside 0 to 255 greys
+// the top box and clears the rest.
+TEST_F(GrelmontWindowTest, BitBoxesShowEveryTypedText) {
+    struct Shown {
+        const char* typed;
+        std::vector<int> checked;  // boxes of group 1 checked; 7 greyed when -1 is listed
+    };
+    const Shown cases[] = {{"1e300", {-1}}, {"-1", {-1}},      {"256", {-1}}, {"&h7FFFFFFF", {-1}},
+                           {"abc", {}},     {"37", {0, 2, 5}}, {"2.7", {1}}};
+    Read("TMod000.dat", TargetModelBytes());
+    ActivateForShortcuts(window_.get());
+    for (const Shown& c : cases) {
+        Find<QLineEdit>("Text3")->setText(c.typed);
+        QTest::keyClick(Find<QLineEdit>("Text2(0)"), Qt::Key_Return);
+        PressKeys(Find<QLineEdit>("Text2(0)"), Qt::Key_Z, Qt::ControlModifier);
+        PressKeys(Find<QLineEdit>("Text2(0)"), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(Cell(34), c.typed);
+        const bool greyed = c.checked == std::vector<int>{-1};
+        for (int i = 0; i < 8; ++i) {
+            const Qt::CheckState state = Find<QCheckBox>(QStringLiteral("Check1(%1)").arg(i))->checkState();
+            const bool checked = std::find(c.checked.begin(), c.checked.end(), i) != c.checked.end();
+            const Qt::CheckState expected = greyed && i == 7 ? Qt::PartiallyChecked : checked ? Qt::Checked : Qt::Unchecked;
+            EXPECT_EQ(state, expected) << c.typed << " box " << i;
+        }
+    }
+}
+
+TEST_F(GrelmontWindowTest, TypedValuesOutsideTheRecordAreMarkedCountedAndAskedAbout) {
+    Read("TMod000.dat", TargetModelBytes());
+    auto* score = Find<QLineEdit>("Text2(14)");
+    score->setText("9");
+    EXPECT_TRUE(score->property("pending").toBool());
+    EXPECT_EQ(score->toolTip(), "Press Enter to put it into the record");
+    EXPECT_FALSE(Find<QLineEdit>("Text2(13)")->property("pending").toBool());
+    EXPECT_TRUE(window_->isWindowModified());
+
+    Save("TMod000.dat");
+    EXPECT_EQ(Text("StatusLine"), QStringLiteral("Saved 74 bytes to %1. 1 typed value was not taken: press Enter in a field "
+                                                 "to put its value into the record.")
+                                      .arg(Path("TMod000.dat")));
+    EXPECT_TRUE(window_->isWindowModified());
+    window_->ReadCommand();  // the unscripted question keeps the typed value
+    EXPECT_TRUE(dialog_.Questions().back().startsWith("1 typed value is not in the record"))
+        << dialog_.Questions().back().toStdString();
+    EXPECT_EQ(score->text(), "9");
+
+    QTest::keyClick(score, Qt::Key_Return);
+    EXPECT_FALSE(score->property("pending").toBool());
+    EXPECT_EQ(Cell(20), "9");
+}
+
+// Save runs "Save TModXYZ.dat"; when that save is cancelled or fails, the read
+// that asked does not happen.
+TEST_F(GrelmontWindowTest, UnsavedQuestionSavesDiscardsOrCancels) {
+    using enum window_controls::UnsavedAnswer;
+    struct Answer {
+        window_controls::UnsavedAnswer answer;
+        const char* saveTo;  // the save dialog's answer; nullptr for a cancel
+        bool readGoesOn;
+    };
+    const Answer answers[] = {{Save, "TMod000.dat", true},
+                              {Save, nullptr, false},
+                              {Save, "folder", false},
+                              {Discard, nullptr, true},
+                              {Cancel, nullptr, false}};
+    QDir(folder_.path()).mkdir("folder");
+    for (const Answer& a : answers) {
+        Read("TMod000.dat", TargetModelBytes());
+        TypeAndEnter("Text2(14)", "42");
+        dialog_.AnswerUnsaved(a.answer);
+        if (a.answer == Save) a.saveTo ? dialog_.Answer(Path(a.saveTo)) : dialog_.Cancel();
+        if (a.readGoesOn) dialog_.Answer(Path("TMod001.dat"));
+        WriteBytes(Path("TMod001.dat"), TargetModelBytes());
+        window_->ReadCommand();
+        const char score = TargetModelBytes()[4 + 20];
+        EXPECT_EQ(Text("Label2"), Path(a.readGoesOn ? "TMod001.dat" : "TMod000.dat")) << static_cast<int>(a.answer);
+        EXPECT_EQ(ReadBytes(Path("TMod000.dat"))[4 + 20], a.saveTo && std::string(a.saveTo) != "folder" ? 42 : score);
+        EXPECT_EQ(Cell(20), a.readGoesOn ? std::to_string(static_cast<unsigned char>(score)) : "42");
+        EXPECT_TRUE(dialog_.ScriptUsedUp());
+        if (window_->isWindowModified()) dialog_.AnswerDiscard(true);
+        WriteBytes(Path("TMod000.dat"), TargetModelBytes());
+    }
+}
+
+// A device cannot be patched in place: the save says so, and not that it saved.
+TEST_F(GrelmontWindowTest, SaveToADeviceIsRefused) {
+    Read("TMod000.dat", TargetModelBytes());
+    dialog_.Answer("/dev/full");
+    window_->SaveCommand();
+    EXPECT_EQ(Text("StatusLine"),
+              "Could not save /dev/full: it is a device or a pipe, not a file whose bytes can be patched in place.");
+    EXPECT_EQ(Text("Label3"), "Not saved");
+}
+
+TEST_F(GrelmontWindowTest, RefusalsNameTheCaptionTheTextAndTheRange) {
+    const RefusedEdit edits[] = {
+        {"Text2(10)", "70000", R"(Not saved: "12-13 UWORD Width" holds "70000", which is outside 0 to 65535.)"},
+        {"Text2(1)", "&hFFFF",
+         R"(Not saved: "2-3 short MaxDamage" holds "&hFFFF", which reads as -1: up to four hex digits after &h make a signed )"
+         "16-bit number. For 65535 type 65535 or &h0FFFF."},
+        {"Text2(16)", "3000000000",
+         R"(Not saved: "22-25 long  DetailDist" holds "3000000000", which is outside -2147483648 to 2147483647.)"}};
+    for (const RefusedEdit& edit : edits) {
+        dialog_.AnswerDiscard(true);
+        Read("TMod000.dat", TargetModelBytes());
+        TypeAndEnter(edit.field, edit.text);
+        window_->SaveCommand();
+        EXPECT_EQ(Text("StatusLine"), edit.named);
+    }
+}
+
+TEST_F(GrelmontWindowTest, TitleStatusAndTooltipsSayWhatIsOpen) {
+    const QString longName = QString(120, QLatin1Char('d'));
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(longName));
+    Read(longName + "/TMod001.dat", TargetModelBytes());
+    EXPECT_EQ(window_->windowTitle(), "TMod001.dat[*] - grelmont " TOOLS_VERSION);
+    EXPECT_EQ(Find<QLabel>("Label2")->toolTip(), Path(longName + "/TMod001.dat"));
+    Save("TMod002.dat");
+    EXPECT_EQ(Text("StatusLine"), QStringLiteral("Saved 74 bytes to %1.").arg(Path("TMod002.dat")));
+    EXPECT_EQ(window_->windowTitle(), "TMod002.dat[*] - grelmont " TOOLS_VERSION);
+
+    DropUrls(window_.get(), {QUrl::fromLocalFile(folder_.path())});  // refused before any question
+    EXPECT_TRUE(Text("StatusLine").endsWith("is a folder; drop a TModXYZ.dat file.")) << Text("StatusLine").toStdString();
+    TypeAndEnter("Text2(14)", "4");
+    DropUrls(window_.get(), {QUrl::fromLocalFile(folder_.path())});
+    EXPECT_TRUE(dialog_.Questions().empty());
+    EXPECT_EQ(Cell(20), "4");
 }
 
 }  // namespace

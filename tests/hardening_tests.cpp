@@ -173,6 +173,9 @@ TEST_P(FaultedSaveTest, ReportsAndLeavesThePreviousFileWhole) {
     const QString status = StatusText(window.get());
     EXPECT_TRUE(status.contains(target)) << status.toStdString();
     EXPECT_TRUE(status.startsWith("Could not save")) << status.toStdString();
+    if (fault.sizeLimit) {
+        EXPECT_TRUE(status.endsWith("The file is as it was.")) << status.toStdString();
+    }
     EXPECT_EQ(Hash(target), before);
     EXPECT_EQ(Entries(work), entriesBefore);
     EXPECT_TRUE(window->isWindowModified());

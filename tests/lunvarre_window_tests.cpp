@@ -401,12 +401,13 @@ TEST_F(LunvarreWindowTest, TextSaveSaysWhichStringsTheTextFormSplits) {
     dialog_.Answer(Path("names.txt"));
     Click("Command4");
     EXPECT_EQ(ReadBytes(Path("names.txt")), "one\rtwo\r\nthree\r\nfour\r\n\r\n");
-    EXPECT_TRUE(Text("StatusLine").startsWith("Saved as text, but 2 of the strings hold a CR"))
-        << Text("StatusLine").toStdString();
+    EXPECT_TRUE(Text("StatusLine").contains("But 2 of the strings hold a CR")) << Text("StatusLine").toStdString();
+    EXPECT_TRUE(window_->isWindowModified());  // the file cannot give the list back
+    dialog_.AnswerDiscard(true);
     Read("plain.str", StrImage({"one"}));
     dialog_.Answer(Path("plain.txt"));
     Click("Command4");
-    EXPECT_EQ(Text("StatusLine"), "");
+    EXPECT_EQ(Text("StatusLine"), QStringLiteral("Saved 1 string (5 bytes) to %1.").arg(Path("plain.txt")));
 }
 
 TEST_F(LunvarreWindowTest, EmptyListSaves) {
@@ -460,6 +461,96 @@ TEST_F(LunvarreWindowTest, UnsavedChangesAreAskedAbout) {
     EXPECT_FALSE(window_->close());
     dialog_.AnswerDiscard(true);
     EXPECT_TRUE(window_->close());
+}
+
+TEST_F(LunvarreWindowTest, EditWithNoRowCurrentStoresNothing) {
+    Read("names.str", StrImage({"zero", "one"}));
+    auto* grid = Find<QTableView>("Grid");
+    EXPECT_FALSE(grid->currentIndex().isValid());
+    EXPECT_TRUE(grid->selectionModel()->selectedIndexes().isEmpty());
+    EditBox()->SetBytes("typed");
+    Click("Command3");
+    EXPECT_EQ(window_->Strings(), (StringList{"zero", "one"}));
+    EXPECT_TRUE(Text("StatusLine").startsWith("Not stored: no row is current")) << Text("StatusLine").toStdString();
+    ClickRow(1);
+    EditBox()->SetBytes("typed");
+    Click("Command3");
+    EXPECT_EQ(window_->Strings(), (StringList{"zero", "typed"}));
+}
+
+TEST_F(LunvarreWindowTest, TextNotStoredWithEditCountsAsUnsaved) {
+    Read("names.str", StrImage({"zero", "one"}));
+    ClickRow(0);
+    QTest::keyClicks(EditBox(), "x");
+    EXPECT_TRUE(window_->isWindowModified());
+    Click("Command1");  // the unscripted question keeps the text
+    EXPECT_EQ(dialog_.Questions().back(),
+              "The list is saved, but the edit box holds text that \"Edit\" has not stored in the list. Save the list as it is?");
+    ClickRow(1);  // a row change replaces the text, as a click always does
+    EXPECT_FALSE(window_->isWindowModified());
+}
+
+// Save writes the form the list came from; a cancelled save holds the read back.
+TEST_F(LunvarreWindowTest, UnsavedQuestionSavesInTheListsOwnForm) {
+    using enum window_controls::UnsavedAnswer;
+    struct Answer {
+        const char* read;
+        window_controls::UnsavedAnswer answer;
+        bool saved;
+        std::string file;  // what the list's file holds afterwards
+    };
+    const Answer answers[] = {{"names.str", Save, true, StrImage({"new", "b"})},
+                              {"names.txt", Save, true, "new\r\nb\r\n"},
+                              {"names.txt", Save, false, "a\r\nb\r\n"},
+                              {"names.txt", Cancel, false, "a\r\nb\r\n"}};
+    for (const Answer& a : answers) {
+        const std::string original = QString(a.read).endsWith(".str") ? StrImage({"a", "b"}) : "a\r\nb\r\n";
+        if (window_->isWindowModified()) dialog_.AnswerDiscard(true);
+        Read(a.read, original);
+        ClickRow(0);
+        EditBox()->SetBytes("new");
+        Click("Command3");
+        dialog_.AnswerUnsaved(a.answer);
+        if (a.answer == Save) a.saved ? dialog_.Answer(Path(a.read)) : dialog_.Cancel();
+        if (a.saved) dialog_.Answer(Path("other.txt"));
+        WriteBytes(Path("other.txt"), "other\r\n");
+        Click("Command1");
+        EXPECT_EQ(ReadBytes(Path(a.read)), a.file) << a.read;
+        EXPECT_EQ(window_->Strings(), (a.saved ? StringList{"other"} : StringList{"new", "b"})) << a.read;
+        EXPECT_TRUE(dialog_.ScriptUsedUp());
+    }
+}
+
+TEST_F(LunvarreWindowTest, SavesAndReadsSayWhatHappened) {
+    struct Said {
+        const char* name;
+        std::string bytes;
+        QString status;  // %1: the path
+    };
+    const Said reads[] = {
+        {"lf.txt", "one\ntwo\n",
+         "Read 1 string from %1: its lines end in LF only, and the text form ends a line at CR, so each LF stays inside its "
+         "string."},
+        {"crlf.txt", "one\r\ntwo\r\n", ""},
+        {"names.str", StrImage({"one"}), ""}};
+    for (const Said& read : reads) {
+        Read(read.name, read.bytes);
+        EXPECT_EQ(Text("StatusLine"), read.status.arg(Path(read.name))) << read.name;
+        EXPECT_EQ(window_->windowTitle(), QStringLiteral("%1[*] - lunvarre " TOOLS_VERSION).arg(read.name));
+    }
+    dialog_.Answer(Path("saved.str"));
+    Click("Command2");
+    EXPECT_EQ(Text("StatusLine"), QStringLiteral("Saved 1 string (16 bytes) to %1.").arg(Path("saved.str")));
+    EXPECT_EQ(window_->windowTitle(), "saved.str[*] - lunvarre " TOOLS_VERSION);
+    EXPECT_TRUE(Find<QLabel>("StatusLine")->wordWrap());
+
+    const QString deep = QString(150, QLatin1Char('d'));
+    QDir(folder_.path()).mkpath(deep);
+    Read(deep + "/names.str", StrImage({"one"}));
+    EXPECT_EQ(Find<QLabel>("Label1")->toolTip(), Path(deep + "/names.str"));
+    DropUrls(window_.get(), {QUrl::fromLocalFile(folder_.path())});
+    EXPECT_TRUE(Text("StatusLine").endsWith("is a folder; drop a string or text file.")) << Text("StatusLine").toStdString();
+    EXPECT_EQ(Text("Label1"), Path(deep + "/names.str"));
 }
 
 }  // namespace

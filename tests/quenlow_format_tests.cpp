@@ -192,12 +192,9 @@ TEST(ModelReaderTest, EveryTruncationIsAnErrorOrStaysInsideTheFile) {
     }
 }
 
-TEST(ModelReaderTest, NegativeCountsReadNothing) {
-    const std::string bytes = HeaderOnly(100, 1, -1, -1);
-    const ModelSummary model = Read(bytes);
-    EXPECT_TRUE(model.nodes.empty());
-    EXPECT_TRUE(model.ElementPositions.empty());
-    EXPECT_EQ(model.NodeCount, -1);
+TEST(ModelReaderTest, NegativeCountsAreReported) {
+    EXPECT_EQ(ErrorOf(HeaderOnly(100, 1, -1, -1)), "the node count is -1, and a count cannot be below zero");
+    EXPECT_EQ(ErrorOf(HeaderOnly(100, 1, 0, -2)), "the element count is -2, and a count cannot be below zero");
 }
 
 struct BoundsCase {

@@ -5,6 +5,7 @@
 #include "support/widget_lookup.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -195,6 +197,60 @@ TEST_F(QuenlowWindowTest, ChangingFolderRefreshesOnlyTheFileList) {
 TEST_F(QuenlowWindowTest, GridColumnsHaveTheirFixedWidth) {
     Select("tank.3dz");
     EXPECT_EQ(Find<QTableView>("G")->horizontalHeader()->sectionSize(0), 30);
+}
+
+TEST_F(QuenlowWindowTest, DamagedModelsAndUnlistableFoldersAreReported) {
+    WriteBytes(folder_.filePath("minus.3dz"), samples::Build3dz(1, {}, {}).replace(18, 2, "\xFF\xFF"));
+    window_->ShowFolder(folder_.path());
+    Select("tank.3dz");
+    EXPECT_EQ(window_->windowTitle(), "tank.3dz - quenlow " TOOLS_VERSION);
+    Select("minus.3dz");
+    EXPECT_EQ(Text("StatusLine"), "minus.3dz: the node count is -1, and a count cannot be below zero.");
+    EXPECT_EQ(Text("Label2(1)"), "");
+    EXPECT_EQ(window_->windowTitle(), "quenlow " TOOLS_VERSION);
+
+    window_->ShowFolder(folder_.filePath("gone"));
+    EXPECT_EQ(Text("StatusLine"),
+              QStringLiteral("Could not list the folder %1: No such file or directory").arg(folder_.filePath("gone")));
+    window_->ShowFolder(folder_.path());
+    EXPECT_EQ(Text("StatusLine"), "");  // the old error goes once a folder reads well
+}
+
+// One row index is one node in all three columns, whichever moves.
+TEST_F(QuenlowWindowTest, CoordinateColumnsMoveAndScrollTogether) {
+    std::vector<samples::Node> nodes(300, {1, 2, 3});
+    WriteBytes(folder_.filePath("many.3dz"), samples::Build3dz(1, nodes, {"\x07"}));
+    window_->ShowFolder(folder_.path());
+    window_->show();
+    Select("many.3dz");
+    QApplication::processEvents();
+    auto* z = Find<QListView>("List2");
+    QTest::mouseClick(z->viewport(), Qt::LeftButton, {}, z->visualRect(z->model()->index(5, 0)).center());
+    for (int list = 1; list <= 3; ++list) EXPECT_EQ(SelectedNode(list), 5) << list;
+    QTest::keyClick(Find<QListView>("List3"), Qt::Key_Down);
+    for (int list = 1; list <= 3; ++list) EXPECT_EQ(SelectedNode(list), 6) << list;
+    Find<QListView>("List1")->verticalScrollBar()->setValue(100);
+    for (int list = 2; list <= 3; ++list) {
+        EXPECT_EQ(Find<QListView>(QStringLiteral("List%1").arg(list))->verticalScrollBar()->value(), 100) << list;
+    }
+}
+
+TEST_F(QuenlowWindowTest, ShowOnlyCountsWhatItShowsAndEnterRunsIt) {
+    Select("tank.3dz");
+    QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key_Return);
+    EXPECT_EQ(Text("StatusLine"), "Showing 2 of 4 elements");
+    QTest::mouseClick(Find<QPushButton>("Command3"), Qt::LeftButton);
+    EXPECT_EQ(Text("StatusLine"), "Showing all 4 elements");
+    EXPECT_TRUE(Find<QLabel>("StatusLine")->wordWrap());
+}
+
+TEST_F(QuenlowWindowTest, ClippedFileNamesHaveTheirNameAsTooltip) {
+    const QString longName = QString(60, QLatin1Char('m')) + ".3dz";
+    WriteBytes(folder_.filePath(longName), samples::Build3dz(1, {{5, 5, 5}}, {"\x07"}));
+    window_->ShowFolder(folder_.path());
+    auto* files = Find<QListWidget>("File1");
+    EXPECT_EQ(files->findItems(longName, Qt::MatchExactly).front()->toolTip(), longName);
+    EXPECT_EQ(files->findItems("tank.3dz", Qt::MatchExactly).front()->toolTip(), "");
 }
 
 }  // namespace

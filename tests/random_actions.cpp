@@ -188,13 +188,29 @@ public:
 
     void StartAction() {
         shown.clear();
-        discardAnswers.clear();
+        unsavedAnswers.clear();
     }
 
-    bool ConfirmDiscard(const QString& /*question*/) override {
-        const bool discard = random_.Chance(60);
-        discardAnswers.push_back(discard);
-        return discard;
+    bool ConfirmDiscard(const QString& /*question*/) override { return random_.Chance(60); }
+
+    window_controls::UnsavedAnswer AskUnsaved(const QString& /*question*/) override {
+        using enum window_controls::UnsavedAnswer;
+        const int draw = random_.Below(10);
+        const window_controls::UnsavedAnswer answer = draw < 6 ? Discard : draw < 8 ? Save : Cancel;
+        unsavedAnswers.push_back(answer);
+        return answer;
+    }
+
+    // The unsaved-changes question held the command back: answered Cancel, or
+    // Save with a save that did not succeed.
+    [[nodiscard]] bool HeldBack(bool saveSucceeded) const {
+        if (unsavedAnswers.empty()) return false;
+        const window_controls::UnsavedAnswer last = unsavedAnswers.back();
+        return last == window_controls::UnsavedAnswer::Cancel || (last == window_controls::UnsavedAnswer::Save && !saveSucceeded);
+    }
+    [[nodiscard]] bool AnsweredSave() const {
+        return std::find(unsavedAnswers.begin(), unsavedAnswers.end(), window_controls::UnsavedAnswer::Save) !=
+               unsavedAnswers.end();
     }
 
     // The path this action's dialog accepted for a save, or for an open whose
@@ -208,15 +224,16 @@ public:
     }
 
     // The file this action read from: the dialog's choice or the one dropped,
-    // unless the unsaved-changes question was answered "keep".
-    [[nodiscard]] std::optional<QString> ReadPath(const std::optional<QString>& dropped, const QString& openTitle = {}) const {
-        if (!discardAnswers.empty() && !discardAnswers.back()) return std::nullopt;
+    // unless the unsaved-changes question held the read back.
+    [[nodiscard]] std::optional<QString> ReadPath(const std::optional<QString>& dropped, bool saveSucceeded,
+                                                  const QString& openTitle = {}) const {
+        if (HeldBack(saveSucceeded)) return std::nullopt;
         if (std::optional<QString> chosen = Accepted(false, openTitle)) return chosen;
         return dropped;
     }
 
     std::vector<Shown> shown;
-    std::vector<bool> discardAnswers;
+    std::vector<window_controls::UnsavedAnswer> unsavedAnswers;
 
 protected:
     std::optional<QString> Run(const Request& request) override {
@@ -544,15 +561,21 @@ public:
     void CheckAfter(const Snapshot& before, const Snapshot& after) {
         const target_model::RecordRow& row = window_->RecordRowCells();
         const std::optional<QString> saved = dialog_.Accepted(true);
+        // A failed save leaves "Not saved", and holds back the command that asked for it.
         const bool saveClaimed = saved && window_->findChild<QLabel*>("Label3")->text() != "Not saved";
         for (const QString& path : ChangedPaths(before, after)) {
             Check(saveClaimed && path == *saved, "a file changed without a save: " + path.toStdString());
         }
-        if (saveClaimed) CheckSaved(*saved, before, row);
+        // A save never changes the record: what it wrote is the record before the action.
+        if (saveClaimed) CheckSaved(*saved, before, rowBefore_);
+        if (dialog_.HeldBack(saveClaimed)) {
+            Check(row == rowBefore_ && window_->isVisible(), "an answer that keeps the record lost it");
+        }
 
-        if (const std::optional<QString> read = dialog_.ReadPath(common_->lastDrop, RecordTitlePrefix)) {
-            const auto file = before.find(*read);
-            const bool readable = file != before.end() && file->second && file->second->size() >= target_model::FileHeadLength;
+        // A read comes after the save the question may have run: it reads what that save wrote.
+        if (const std::optional<QString> read = dialog_.ReadPath(common_->lastDrop, saveClaimed, RecordTitlePrefix)) {
+            const auto file = after.find(*read);
+            const bool readable = file != after.end() && file->second && file->second->size() >= target_model::FileHeadLength;
             if (readable) {
                 baseline_ = target_model::RecordRowFromFileHead(*file->second);
                 Check(row == *baseline_, "the record read is not the file's: " + read->toStdString());
@@ -560,10 +583,28 @@ public:
                 Check(row == rowBefore_, "a failed read changed the record: " + read->toStdString());
             }
         }
-        Check(window_->isWindowModified() == (baseline_ && row != *baseline_), "the unsaved marker does not match the record");
+        const int pending = PendingFields(row);
+        Check(window_->isWindowModified() == (baseline_ && (row != *baseline_ || pending > 0)),
+              "the unsaved marker does not match the record and the typed values");
     }
 
 private:
+    // Fields whose text Enter has not put into the record: each is tinted, and
+    // any counts as an unsaved change.
+    int PendingFields(const target_model::RecordRow& row) {
+        int pending = 0;
+        for (const target_model::RecordField& field : target_model::RecordFields()) {
+            const QString name = field.box == target_model::FieldBox::Text2
+                                     ? QStringLiteral("Text2(%1)").arg(field.index)
+                                     : QStringLiteral("Text%1").arg(static_cast<int>(field.box) + 2);
+            const QLineEdit* box = window_->findChild<QLineEdit*>(name);
+            const bool differs = baseline_ && target_model::TextDiffersFromRecord(row, field, box->text().toStdString());
+            Check(box->property("pending").toBool() == differs, "the tint of " + name.toStdString() + " is wrong");
+            pending += differs ? 1 : 0;
+        }
+        return pending;
+    }
+
     // The patched file holds the header and the row's bytes, and every later
     // byte it held before; a fresh window reads the same record back.
     void CheckSaved(const QString& path, const Snapshot& before, const target_model::RecordRow& row) {
@@ -628,27 +669,42 @@ public:
     CommonActions& Common() { return *common_; }
     std::vector<Action> Actions() { return common_->Actions(); }
 
-    void Before() { listBefore_ = window_->Strings(); }
+    void Before() {
+        listBefore_ = window_->Strings();
+        currentBefore_ = CurrentRow();
+    }
 
     void CheckAfter(const Snapshot& before, const Snapshot& after, const std::string& done) {
         const string_editor::StringList& list = window_->Strings();
         const std::optional<QString> saved = dialog_.Accepted(true);
+        // A failed save says so, and holds back the command that asked for it.
         const QString status = window_->findChild<QLabel*>("StatusLine")->text();
-        const bool saveClaimed = saved && (status.isEmpty() || status.startsWith("Saved as text"));
+        const bool saveClaimed = saved && !status.startsWith("Could not save") && !status.startsWith("Not saved");
         for (const QString& path : ChangedPaths(before, after)) {
             Check(saveClaimed && path == *saved, "a file changed without a save: " + path.toStdString());
         }
-        if (saveClaimed) CheckSaved(*saved, list, done);
-
-        if (const std::optional<QString> read = dialog_.ReadPath(common_->lastDrop)) {
-            const std::optional<string_editor::StringList> expected = ParseAsRead(*read, before);
-            Check(list == expected.value_or(listBefore_), "the list is not what the read should give: " + read->toStdString());
-            if (expected) baseline_ = *expected;
+        // A save never changes the list: what it wrote is the list before the action.
+        if (saveClaimed) CheckSaved(*saved, dialog_.AnsweredSave() ? strForm_ : SavedStrForm(done));
+        if (dialog_.HeldBack(saveClaimed)) {
+            Check(list == listBefore_ && window_->isVisible(), "an answer that keeps the list lost it");
         }
-        Check(window_->isWindowModified() == (list != baseline_), "the unsaved marker does not match the list");
+        if (IsEdit(done) && currentBefore_ < 0) Check(list == listBefore_, "\"Edit\" changed a row with no row current");
+
+        if (const std::optional<QString> read = dialog_.ReadPath(common_->lastDrop, saveClaimed)) {
+            const std::optional<string_editor::StringList> expected = ParseAsRead(*read, after);
+            Check(list == expected.value_or(listBefore_), "the list is not what the read should give: " + read->toStdString());
+            if (expected) {
+                baseline_ = *expected;
+                strForm_ = IsStrName(*read);
+                Check(CurrentRow() < 0, "a row is current right after a read");
+            }
+        }
+        const int current = CurrentRow();
+        const bool pendingText = current >= 0 && string_editor::FromGlyphs(EditText()) != list[static_cast<std::size_t>(current)];
+        Check(window_->isWindowModified() == (list != baseline_ || pendingText),
+              "the unsaved marker does not match the list and the edit box");
         // Whatever was typed, pasted or undone, the boxes hold bytes only.
-        Check(string_editor::FromGlyphs(window_->findChild<QPlainTextEdit*>("Text1")->document()->toRawText()).has_value(),
-              "the edit box holds a character with no 8-bit code");
+        Check(string_editor::FromGlyphs(EditText()).has_value(), "the edit box holds a character with no 8-bit code");
         Check(string_editor::FromGlyphs(window_->findChild<QLineEdit*>("FindText")->text()).has_value(),
               "the find box holds a character with no 8-bit code");
     }
@@ -663,10 +719,23 @@ private:
         return std::get<string_editor::StringList>(parsed);
     }
 
-    // The file holds the list in the form of the save that wrote it, and a
-    // fresh window reads the same list back from it.
-    void CheckSaved(const QString& path, const string_editor::StringList& list, const std::string& done) {
-        const bool strForm = SavedStrForm(done);
+    int CurrentRow() const {
+        const QModelIndex current = window_->findChild<QTableView*>("Grid")->currentIndex();
+        return current.isValid() ? current.row() : -1;
+    }
+    QString EditText() const { return window_->findChild<QPlainTextEdit*>("Text1")->document()->toRawText(); }
+
+    // "Edit", by its button or its shortcut Ctrl+E.
+    static bool IsEdit(const std::string& done) {
+        const std::string shortcut =
+            "shortcut " + std::to_string(Qt::Key_E) + " with " + std::to_string(Qt::ControlModifier) + " ";
+        return done.find("Command3") != std::string::npos || done.starts_with(shortcut);
+    }
+
+    // The file holds the list before the action in the form of the save that
+    // wrote it, and a fresh window reads the same list back from it.
+    void CheckSaved(const QString& path, bool strForm) {
+        const string_editor::StringList& list = listBefore_;
         const std::string expected = strForm ? Image(list) : string_editor::BuildTextForm(list);
         Check(ReadBytes(path) == expected, "the saved file does not hold the list: " + path.toStdString());
         const QString copy = scratch_.filePath(strForm ? "readback.str" : "readback.txt");
@@ -678,7 +747,8 @@ private:
         // The text form ends a line at every CR: a string holding one comes back as two.
         const string_editor::StringList readable = strForm ? list : string_editor::ParseTextForm(expected);
         Check(fresh.Strings() == readable, "a fresh window reads another list");
-        baseline_ = list;
+        baseline_ = readable;  // a list that the text form splits stays unsaved
+        strForm_ = strForm_ || strForm;
     }
 
     // Which of the two saves the action ran: its button, or its shortcut
@@ -696,7 +766,9 @@ private:
     std::unique_ptr<string_editor::Pnameform> window_;
     std::unique_ptr<CommonActions> common_;
     string_editor::StringList listBefore_;
+    int currentBefore_ = -1;
     string_editor::StringList baseline_;
+    bool strForm_ = false;   // the list came from a string file: the question's Save writes that form
     QTemporaryDir scratch_;  // read-back copies, outside the files the run watches
 };
 

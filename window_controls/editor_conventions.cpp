@@ -1,6 +1,7 @@
 #include "editor_conventions.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
@@ -63,6 +64,12 @@ void AddCloseShortcut(QWidget* window) {
 }
 
 void LeaveUndoKeysToWindow(QWidget* box) { box->installEventFilter(new UndoKeysToWindow(box)); }
+
+void ShowFileInTitle(QWidget* window, const QString& program, const QString& path, bool edits) {
+    const QString marker = edits ? QStringLiteral("[*]") : QString();
+    if (path.isEmpty()) return window->setWindowTitle(program + marker);
+    window->setWindowTitle(QStringLiteral("%1%2 - %3").arg(QFileInfo(path).fileName(), marker, program));
+}
 
 DroppedPath OneLocalPath(const QMimeData* data) {
     const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();

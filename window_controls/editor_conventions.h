@@ -37,6 +37,10 @@ void AddCloseShortcut(QWidget* window);
 // A text box's own undo would take the undo keys first: they go to the window.
 void LeaveUndoKeysToWindow(QWidget* box);
 
+// The window's title: the program and the open file's name ("TMod003.dat[*] -
+// grelmont 1.0.0"), or the program alone; `[*]` where the tool edits.
+void ShowFileInTitle(QWidget* window, const QString& program, const QString& path, bool edits);
+
 // The path of a drop of one local file or folder; otherwise a plain refusal.
 struct DroppedPath {
     std::optional<QString> path;

@@ -5,9 +5,21 @@
 #include <QStringList>
 
 namespace window_controls {
+namespace {
+
+// A question's title is its window's, without the unsaved marker's placeholder.
+QString DialogTitle(const QWidget* parent) {
+    return parent ? parent->windowTitle().remove(QStringLiteral("[*]")).trimmed() : QString();
+}
+
+}  // namespace
 
 DialogOutcome FileDialog::ShowOpen() { return Show(false); }
 DialogOutcome FileDialog::ShowSave() { return Show(true); }
+
+UnsavedAnswer FileDialog::AskUnsaved(const QString& question) {
+    return ConfirmDiscard(question) ? UnsavedAnswer::Discard : UnsavedAnswer::Cancel;
+}
 
 DialogOutcome FileDialog::Show(bool save) {
     const std::optional<QString> chosen = Run({save, Title, Filter, FileName, InitDir});
@@ -40,8 +52,17 @@ std::optional<QString> QtFileDialog::Run(const Request& request) {
 }
 
 bool QtFileDialog::ConfirmDiscard(const QString& question) {
-    return QMessageBox::question(parent_, parent_ ? parent_->windowTitle() : QString(), question,
-                                 QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Discard;
+    return QMessageBox::question(parent_, DialogTitle(parent_), question, QMessageBox::Discard | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Discard;
+}
+
+UnsavedAnswer QtFileDialog::AskUnsaved(const QString& question) {
+    switch (QMessageBox::question(parent_, DialogTitle(parent_), question,
+                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save: return UnsavedAnswer::Save;
+    case QMessageBox::Discard: return UnsavedAnswer::Discard;
+    default: return UnsavedAnswer::Cancel;
+    }
 }
 
 }  // namespace window_controls

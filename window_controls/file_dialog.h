@@ -11,6 +11,9 @@ namespace window_controls {
 
 enum class DialogOutcome { Chosen, Cancelled };
 
+// The answers to "save the unsaved changes first?".
+enum class UnsavedAnswer { Save, Discard, Cancel };
+
 class FileDialog {
 public:
     virtual ~FileDialog() = default;
@@ -26,6 +29,10 @@ public:
 
     // Asks "discard unsaved changes?"; true means go on and discard them.
     [[nodiscard]] virtual bool ConfirmDiscard(const QString& question) = 0;
+
+    // Asks whether to save unsaved changes, discard them or cancel the command.
+    // By default ConfirmDiscard answers: its "discard" is Discard, its "keep" Cancel.
+    [[nodiscard]] virtual UnsavedAnswer AskUnsaved(const QString& question);
 
     struct Request {
         bool save = false;
@@ -51,6 +58,7 @@ class QtFileDialog final : public FileDialog {
 public:
     explicit QtFileDialog(QWidget* parent) : parent_(parent) {}
     bool ConfirmDiscard(const QString& question) override;
+    UnsavedAnswer AskUnsaved(const QString& question) override;
 
 protected:
     std::optional<QString> Run(const Request& request) override;

@@ -45,4 +45,13 @@ inline void SetAutoText(QLabel* label, const QString& text) {
     label->adjustSize();
 }
 
+// The same for a label whose text may run past the window's edge (a path, a
+// name): its tooltip then holds the whole text.
+inline void SetAutoTextWithTip(QLabel* label, const QString& text) {
+    SetAutoText(label, text);
+    const QWidget* area = label->parentWidget();
+    const bool clipped = area && label->geometry().right() >= area->width();
+    label->setToolTip(clipped ? text : QString());
+}
+
 }  // namespace window_controls

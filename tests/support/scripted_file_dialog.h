@@ -15,10 +15,20 @@ public:
     void Answer(const QString& path) { answers_.push_back(path); }
     void Cancel() { answers_.push_back(std::nullopt); }
     void AnswerDiscard(bool discard) { discardAnswers_.push_back(discard); }
+    // The next unsaved-changes question gets this answer, not ConfirmDiscard's.
+    void AnswerUnsaved(window_controls::UnsavedAnswer answer) { unsavedAnswers_.push_back(answer); }
 
     const std::vector<Request>& Requests() const { return requests_; }
     const std::vector<QString>& Questions() const { return questions_; }
-    bool ScriptUsedUp() const { return answers_.empty() && discardAnswers_.empty(); }
+    bool ScriptUsedUp() const { return answers_.empty() && discardAnswers_.empty() && unsavedAnswers_.empty(); }
+
+    window_controls::UnsavedAnswer AskUnsaved(const QString& question) override {
+        if (unsavedAnswers_.empty()) return FileDialog::AskUnsaved(question);
+        questions_.push_back(question);
+        const window_controls::UnsavedAnswer answer = unsavedAnswers_.front();
+        unsavedAnswers_.pop_front();
+        return answer;
+    }
 
     bool ConfirmDiscard(const QString& question) override {
         questions_.push_back(question);
@@ -42,6 +52,7 @@ protected:
 private:
     std::deque<std::optional<QString>> answers_;
     std::deque<bool> discardAnswers_;
+    std::deque<window_controls::UnsavedAnswer> unsavedAnswers_;
     std::vector<Request> requests_;
     std::vector<QString> questions_;
 };

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QWidget>
 
+// Failures show a QString as its text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 template <typename T>
 T* FindControl(const QWidget* window, const QString& name) {
     T* widget = window->findChild<T*>(name);

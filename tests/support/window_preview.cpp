@@ -1,7 +1,8 @@
 // Opens a tool's window with a sample already read, for looking at it under a
 // real display: window_preview grelmont|quenlow|lunvarre [FILE] [FIND], run in
 // the sample folder. With FIND, lunvarre shows its find bar and finds that text;
-// window_preview quenlow FILE NODE shows the model picture with that node selected.
+// window_preview quenlow FILE NODE shows the model picture with that node selected;
+// window_preview grelmont FILE BOX=TEXT types TEXT into the box of that name.
 #include "model_browser_window.h"
 #include "pnameform.h"
 #include "scripted_file_dialog.h"
@@ -28,6 +29,10 @@ int main(int argc, char* argv[]) {
         dialog.Answer(QDir::current().filePath("Tartypes.txt"));
         dialog.Answer(QDir::current().filePath(file.isEmpty() ? "TMod000.dat" : file));
         window.ReadCommand();
+        if (argc > 3) {
+            const QStringList typed = QString::fromLocal8Bit(argv[3]).split(QLatin1Char('='));
+            if (auto* box = window.findChild<QLineEdit*>(typed.front())) box->setText(typed.back());
+        }
         window.show();
         return QApplication::exec();
     }
