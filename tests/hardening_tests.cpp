@@ -4,6 +4,7 @@
 #include "model_files.h"
 #include "pnameform.h"
 #include "str_format.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_file_dialog.h"
 #include "support/test_files.h"
 #include "target_model_window.h"
@@ -20,10 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <csignal>
 #include <functional>
 
 namespace {
@@ -37,27 +36,6 @@ QByteArray Hash(const QString& path) {
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
-
-// Limits the size of any file this process writes, as a full disk would stop it;
-// writing past the limit then fails instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 bool RunningAsRoot() { return geteuid() == 0; }
 

@@ -1,9 +1,10 @@
 // random_actions TOOL --seed N --actions K: K user actions drawn from seed N
 // through the real widgets of one tool's window (grelmont, quenlow or lunvarre),
 // with what a user relies on checked after every action:
-// - a file changes only through a save the dialog accepted, and then holds
-//   exactly the window's data (read back in a fresh window); a refused or
-//   failed save changes no byte of any file; quenlow changes none at all;
+// - a file changes only through a save the dialog accepted and the document
+//   reports as done, and then holds exactly the window's data (read back in a
+//   fresh window); a refused or failed save changes no byte of any file;
+//   quenlow changes none at all;
 // - the unsaved marker is on exactly when the data differs from what was last
 //   read or saved;
 // - quenlow shows no byte from beyond a file's end.
@@ -549,6 +550,8 @@ public:
         sandbox_.ReadOnly("TMod005.dat", TargetModelFile(5, 80));
         window_ = std::make_unique<TargetModelWindow>(&dialog_);
         common_ = std::make_unique<CommonActions>(window_.get(), random_, [this] { return sandbox_.files; });
+        QObject::connect(&window_->Document(), &target_model::RecordDocument::saved,
+                         [this](const QString& path) { saves_ << path; });
     }
 
     QWidget* Window() { return window_.get(); }
@@ -556,13 +559,18 @@ public:
     CommonActions& Common() { return *common_; }
     std::vector<Action> Actions() { return common_->Actions(); }
 
-    void Before() { rowBefore_ = window_->RecordRowCells(); }
+    void Before() {
+        rowBefore_ = window_->RecordRowCells();
+        saves_.clear();
+    }
 
     void CheckAfter(const Snapshot& before, const Snapshot& after) {
         const target_model::RecordRow& row = window_->RecordRowCells();
         const std::optional<QString> saved = dialog_.Accepted(true);
-        // A failed save leaves "Not saved", and holds back the command that asked for it.
-        const bool saveClaimed = saved && window_->findChild<QLabel*>("Label3")->text() != "Not saved";
+        // The document says which saves succeeded; a failed one holds back the command that asked for it.
+        const bool saveClaimed = !saves_.isEmpty();
+        Check(!saveClaimed || (saves_ == QStringList{saved.value_or(QString())}),
+              "a save succeeded that the dialog did not accept");
         for (const QString& path : ChangedPaths(before, after)) {
             Check(saveClaimed && path == *saved, "a file changed without a save: " + path.toStdString());
         }
@@ -635,6 +643,7 @@ private:
     std::unique_ptr<CommonActions> common_;
     target_model::RecordRow rowBefore_;
     std::optional<target_model::RecordRow> baseline_;
+    QStringList saves_;  // the files this action's saves wrote
 };
 
 // ---- lunvarre -------------------------------------------------------------------
@@ -658,6 +667,8 @@ public:
         sandbox_.ReadOnly("locked.str", Image({"locked"}));
         window_ = std::make_unique<string_editor::Pnameform>(&dialog_);
         common_ = std::make_unique<CommonActions>(window_.get(), random_, [this] { return sandbox_.files; });
+        QObject::connect(&window_->Document(), &string_editor::StringDocument::saved,
+                         [this](const QString& path) { saves_ << path; });
     }
 
     static std::string Image(const string_editor::StringList& list) {
@@ -672,14 +683,16 @@ public:
     void Before() {
         listBefore_ = window_->Strings();
         currentBefore_ = CurrentRow();
+        saves_.clear();
     }
 
     void CheckAfter(const Snapshot& before, const Snapshot& after, const std::string& done) {
         const string_editor::StringList& list = window_->Strings();
         const std::optional<QString> saved = dialog_.Accepted(true);
-        // A failed save says so, and holds back the command that asked for it.
-        const QString status = window_->findChild<QLabel*>("StatusLine")->text();
-        const bool saveClaimed = saved && !status.startsWith("Could not save") && !status.startsWith("Not saved");
+        // The document says which saves succeeded; a failed one holds back the command that asked for it.
+        const bool saveClaimed = !saves_.isEmpty();
+        Check(!saveClaimed || (saves_ == QStringList{saved.value_or(QString())}),
+              "a save succeeded that the dialog did not accept");
         for (const QString& path : ChangedPaths(before, after)) {
             Check(saveClaimed && path == *saved, "a file changed without a save: " + path.toStdString());
         }
@@ -767,6 +780,7 @@ private:
     std::unique_ptr<CommonActions> common_;
     string_editor::StringList listBefore_;
     int currentBefore_ = -1;
+    QStringList saves_;  // the files this action's saves wrote
     string_editor::StringList baseline_;
     bool strForm_ = false;   // the list came from a string file: the question's Save writes that form
     QTemporaryDir scratch_;  // read-back copies, outside the files the run watches

@@ -12,8 +12,8 @@
 class ScriptedFileDialog final : public window_controls::FileDialog {
 public:
     // Next show returns this path; a cancel is queued with Cancel().
-    void Answer(const QString& path) { answers_.push_back(path); }
-    void Cancel() { answers_.push_back(std::nullopt); }
+    void Answer(const QString& path) { answers_.emplace_back(path); }
+    void Cancel() { answers_.emplace_back(std::nullopt); }
     void AnswerDiscard(bool discard) { discardAnswers_.push_back(discard); }
     // The next unsaved-changes question gets this answer, not ConfirmDiscard's.
     void AnswerUnsaved(window_controls::UnsavedAnswer answer) { unsavedAnswers_.push_back(answer); }

@@ -1,12 +1,11 @@
 #pragma once
 // Finds a window's controls by their object names, failing the test when one is missing.
 
+#include "qstring_print.h"
+
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QWidget>
-
-// Failures show a QString as its text.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 template <typename T>
 T* FindControl(const QWidget* window, const QString& name) {

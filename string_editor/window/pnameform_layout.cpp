@@ -1,6 +1,6 @@
 // The string editor window's controls: their places in twips, captions,
 // object names, faces and shortcuts, and the find bar's place under the grid;
-// the handlers are in pnameform.cpp.
+// the handlers, and the connections to them, are in pnameform.cpp.
 #include "byte_edit.h"
 #include "editor_conventions.h"
 #include "find_bar.h"
@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTextDocument>
 
 #include <algorithm>
 
@@ -67,51 +66,39 @@ void Pnameform::BuildWindow() {
     setCentralWidget(central);
     window_controls::UseDesignFont(this);
 
-    label1_ = MakeLabel(central, "Label1");
-    window_controls::MoveTwips(label1_, 60, 60);
-    label2_ = MakeLabel(central, "Label2");
-    window_controls::MoveTwips(label2_, 9030, 30);
+    fileName_ = MakeLabel(central, "Label1");
+    window_controls::MoveTwips(fileName_, 60, 60);
+    count_ = MakeLabel(central, "Label2");
+    window_controls::MoveTwips(count_, 9030, 30);
 
     struct ButtonPlace {
         const char* name;
         const char* caption;
         int left, width;
-        void (Pnameform::*handler)();
     };
-    const ButtonPlace buttons[] = {{"Command1", "Read", 90, 885, &Pnameform::LoadPnames},
-                                   {"Command2", "Save *.str file", 1080, 1485, &Pnameform::SavePnames},
-                                   {"Command4", "Save *.txt", 2610, 1185, &Pnameform::SaveText},
-                                   {"Command5", "Insert LF", 4080, 1095, nullptr},
-                                   {"Command6", "Insert TAB", 5220, 1035, nullptr},
-                                   {"Command7", "Insert chr", 6300, 795, &Pnameform::InsertChr},
-                                   {"Command3", "Edit", 7770, 885, &Pnameform::EditCommand}};
+    const ButtonPlace buttons[] = {{"Command1", "Read", 90, 885},          {"Command2", "Save *.str file", 1080, 1485},
+                                   {"Command4", "Save *.txt", 2610, 1185}, {"Command5", "Insert LF", 4080, 1095},
+                                   {"Command6", "Insert TAB", 5220, 1035}, {"Command7", "Insert chr", 6300, 795},
+                                   {"Command3", "Edit", 7770, 885}};
     for (const ButtonPlace& place : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(place.caption), central);
         button->setObjectName(place.name);
         PlaceCaptionTwips(button, place.left, 570, place.width, 375);
-        if (place.handler) connect(button, &QPushButton::clicked, this, place.handler);
     }
-    connect(central->findChild<QPushButton*>("Command5"), &QPushButton::clicked, this, [this] { InsertCode(10); });
-    connect(central->findChild<QPushButton*>("Command6"), &QPushButton::clicked, this, [this] { InsertCode(9); });
 
-    text2_ = new QLineEdit(central);
-    text2_->setObjectName("Text2");
-    PlaceTwips(text2_, 7170, 570, 495, 345);
-    label4_ = MakeLabel(central, "Label4");
-    PlaceTwips(label4_, 8970, 570, 855, 315);
+    codeBox_ = new QLineEdit(central);
+    codeBox_->setObjectName("Text2");
+    PlaceTwips(codeBox_, 7170, 570, 495, 345);
+    position_ = MakeLabel(central, "Label4");
+    PlaceTwips(position_, 8970, 570, 855, 315);
 
-    text1_ = new ByteEdit(central);
-    text1_->setObjectName("Text1");
-    PlaceTwips(text1_, 30, 960, 9825, 765);
-    connect(text1_, &ByteEdit::keyReleased, this, &Pnameform::TextFind);
-    connect(text1_, &ByteEdit::mouseReleased, this, &Pnameform::TextFind);
-    connect(text1_, &ByteEdit::refused, this, [this](const QString& text) {
-        SetStatus(QStringLiteral("Not inserted: \"%1\" has a character with no 8-bit code.").arg(text));
-    });
+    editBox_ = new ByteEdit(central);
+    editBox_->setObjectName("Text1");
+    PlaceTwips(editBox_, 30, 960, 9825, 765);
 
     grid_ = new QTableView(central);
     grid_->setObjectName("Grid");
-    grid_->setModel(&list_);
+    grid_->setModel(&rows_);
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
@@ -125,31 +112,18 @@ void Pnameform::BuildWindow() {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setWordWrap(false);
     PlaceTwips(grid_, GridTwips[0], GridTwips[1], GridTwips[2], GridTwips[3]);
-    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) { SelectRow(index.row()); });
-    // A keyboard move makes another row current: it is loaded as a click loads
-    // it, so that "Edit" never stores one row's text into another.
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        LoadRow(current.row());
-        UpdateModified();
-    });
-    // Text typed into the edit box and not stored counts as an unsaved change.
-    connect(text1_->document(), &QTextDocument::contentsChanged, this, &Pnameform::UpdateModified);
 
-    label3_ = MakeSplitDisplay(central, "Label3", 8640);
-    label5_ = MakeSplitDisplay(central, "Label5", 9210);
+    splitBefore_ = MakeSplitDisplay(central, "Label3", 8640);
+    splitAfter_ = MakeSplitDisplay(central, "Label5", 9210);
 
     QString textStyle = QStringLiteral("font-size: %1px;").arg(StringTextPixels);
     if (StringTextFont().family() == ComicSans) textStyle += QStringLiteral(" font-family: \"%1\";").arg(ComicSans);
-    for (QWidget* widget : std::initializer_list<QWidget*>{text1_, grid_, label3_, label5_}) widget->setStyleSheet(textStyle);
-    new StandInHighlighter(text1_->document(), StringTextFont());
+    for (QWidget* widget : std::initializer_list<QWidget*>{editBox_, grid_, splitBefore_, splitAfter_})
+        widget->setStyleSheet(textStyle);
+    new StandInHighlighter(editBox_->document(), StringTextFont());
 
     findBar_ = new FindBar(central);
     findBar_->hide();
-    connect(findBar_, &FindBar::findRequested, this, &Pnameform::Find);
-    connect(findBar_, &FindBar::closeRequested, this, &Pnameform::HideFindBar);
-    connect(findBar_, &FindBar::refused, this, [this](const QString& text) {
-        SetStatus(QStringLiteral("Not inserted: \"%1\" has a character with no 8-bit code.").arg(text));
-    });
 
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName("StatusLine");
@@ -167,9 +141,9 @@ void Pnameform::AddEditorConventions() {
                                                               {"Command4", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
                                                               {"Command3", QKeySequence(Qt::CTRL | Qt::Key_E)}};
     for (const auto& [name, keys] : shortcuts) window_controls::GiveShortcut(central->findChild<QPushButton*>(name), keys);
-    window_controls::AddUndoShortcuts(this, &undoStack_);  // the edit box keeps them for its own typing
+    window_controls::AddUndoShortcuts(this, &document_.History());  // the edit box keeps them for its own typing
     window_controls::AddCloseShortcut(this);
-    window_controls::LeaveUndoKeysToWindow(text2_);
+    window_controls::LeaveUndoKeysToWindow(codeBox_);
     window_controls::LeaveUndoKeysToWindow(findBar_->findChild<QLineEdit*>("FindText"));
     window_controls::AddShortcut(this, {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { ShowFindBar(); });
     window_controls::AddShortcut(this, {QKeySequence(Qt::Key_F3)}, [this] { Find(FindDirection::Next); });

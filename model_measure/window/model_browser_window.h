@@ -3,7 +3,7 @@
 // selected model's counts, node coordinates, bounds and element bytes.
 
 #include "element_grid_model.h"
-#include "model_reader.h"
+#include "model_document.h"
 
 #include <QMainWindow>
 #include <array>
@@ -11,7 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QListView;
-class QListWidget;
+class QPushButton;
 class QStringListModel;
 class QTabWidget;
 class QTableView;
@@ -31,7 +31,8 @@ class ModelBrowserWindow : public QMainWindow {
 public:
     explicit ModelBrowserWindow(QWidget* parent = nullptr);
 
-    [[nodiscard]] const ElementGridModel& Grid() const { return grid_; }
+    [[nodiscard]] const ElementGridModel& Grid() const { return elements_; }
+    [[nodiscard]] const ModelDocument& Document() const { return document_; }
 
     // Reads the model of that name in the shown folder, as selecting it does.
     void ReadFile(const QString& name);
@@ -47,27 +48,34 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void BuildWindow();
     void BuildFileSide();
     void BuildModelSide();
+    void ConnectFileSide();
+    void ConnectModelSide();
+    void ConnectPicture();
     void ClearModel();
-    void ShowModel(const ModelSummary& model, std::string bytes);
+    void ShowModel(const ModelFile& file);
     void ReportError(const QString& text);
 
-    ElementGridModel grid_;
-    FolderList* dir1_ = nullptr;
-    FileList* file1_ = nullptr;
-    std::array<QLabel*, 3> counts_{};  // Label2
-    QLabel* label4_ = nullptr;
-    QLabel* label9_ = nullptr;
+    ModelDocument document_;
+    ElementGridModel elements_;
+    FolderList* folders_ = nullptr;        // Dir1
+    FileList* files_ = nullptr;            // File1
+    std::array<QLabel*, 3> counts_{};      // Label2
+    QLabel* nodeStart_ = nullptr;          // Label4
+    QLabel* elementsStart_ = nullptr;      // Label9
     std::array<QListView*, 3> columns_{};  // List1 to List3: Y, Z, X
     std::array<QStringListModel*, 3> columnModels_{};
-    std::array<QLabel*, 3> maxima_{};   // Label6
-    std::array<QLabel*, 3> minima_{};   // Label5
-    std::array<QLabel*, 3> lengths_{};  // Label7
-    window_controls::ClickableLabel* label11_ = nullptr;
-    QLineEdit* text1_ = nullptr;
+    std::array<QLabel*, 3> maxima_{};                          // Label6
+    std::array<QLabel*, 3> minima_{};                          // Label5
+    std::array<QLabel*, 3> lengths_{};                         // Label7
+    window_controls::ClickableLabel* selectedNode_ = nullptr;  // Label11
+    QPushButton* showOnly_ = nullptr;                          // Command2
+    QLineEdit* filter_ = nullptr;                              // Text1
+    QPushButton* showAll_ = nullptr;                           // Command3
     QTabWidget* pages_ = nullptr;
-    QTableView* g_ = nullptr;
+    QTableView* elementGrid_ = nullptr;  // G
     ModelPicture* picture_ = nullptr;
     QLabel* statusLine_ = nullptr;
     bool syncingColumns_ = false;

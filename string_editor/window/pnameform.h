@@ -1,19 +1,21 @@
 #pragma once
-// The string-file editor's window: the list in a one-column grid, one string
-// at a time in the edit box with byte-exact inserts, and the file commands.
+// The string-file editor's window: shows the string document in a one-column
+// grid, edits one string at a time in the edit box with byte-exact inserts, and
+// turns the file commands into the document's calls.
 
 #include "str_format.h"
+#include "string_document.h"
 #include "string_find.h"
 #include "string_list_model.h"
 
 #include <QMainWindow>
-#include <QUndoStack>
 #include <memory>
 #include <optional>
 #include <string>
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 
 namespace window_controls {
@@ -32,7 +34,8 @@ public:
     explicit Pnameform(window_controls::FileDialog* dialog = nullptr, QWidget* parent = nullptr);
     ~Pnameform() override;
 
-    [[nodiscard]] const StringList& Strings() const { return list_.Strings(); }
+    [[nodiscard]] const StringList& Strings() const { return document_.Strings(); }
+    [[nodiscard]] const StringDocument& Document() const { return document_; }
 
     void LoadPnames();
     void SavePnames();
@@ -54,40 +57,38 @@ protected:
 private:
     void BuildWindow();
     void AddEditorConventions();
+    void ConnectDocument();
+    void ConnectCommands();
+    void ConnectEditing();
+    void ConnectFindBar();
     void Load(const std::optional<QString>& dropped);
     void LoadRow(int row);
     void HideFindBar();
-    bool ReadList(const QString& path, StringList& strings);
-    bool WriteWhole(const QString& path, const std::string& bytes);
     bool SaveStringFile();
     bool SaveTextFile();
     void ShowFileName(const QString& path);
     void SetStatus(const QString& text);
     [[nodiscard]] int CurrentRow() const;
-    [[nodiscard]] bool HasPendingEditText() const;
-    void UpdateModified();
+    void UpdatePendingEditText();
     [[nodiscard]] QString UnsavedQuestion() const;
     bool MayDiscardChanges();
 
     std::unique_ptr<window_controls::FileDialog> ownedDialog_;
     window_controls::FileDialog* dialog_;
-    StringListModel list_;
-    StringList savedList_;
-    QUndoStack undoStack_;
+    StringDocument document_;
+    StringListModel rows_{document_};
     std::string before_;  // the recorded split
     std::string after_;
-    bool inStringFileForm_ = false;  // the list came from (or was last saved as) a string file
-    QString lfOnlyNotice_;           // what a read says of a text file with LF line ends only
 
-    QLabel* label1_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QLabel* label3_ = nullptr;
-    QLabel* label4_ = nullptr;
-    QLabel* label5_ = nullptr;
-    QLabel* statusLine_ = nullptr;
-    QLineEdit* text2_ = nullptr;
-    ByteEdit* text1_ = nullptr;
-    QTableView* grid_ = nullptr;
+    QLabel* fileName_ = nullptr;     // Label1
+    QLabel* count_ = nullptr;        // Label2
+    QLabel* splitBefore_ = nullptr;  // Label3
+    QLabel* position_ = nullptr;     // Label4
+    QLabel* splitAfter_ = nullptr;   // Label5
+    QLabel* statusLine_ = nullptr;   // StatusLine
+    QLineEdit* codeBox_ = nullptr;   // Text2
+    ByteEdit* editBox_ = nullptr;    // Text1
+    QTableView* grid_ = nullptr;     // Grid
     FindBar* findBar_ = nullptr;
 };
 

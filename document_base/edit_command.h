@@ -1,6 +1,6 @@
 #pragma once
 // One edit as a step of an undo history: the value before and after it, and how
-// the window puts either in place. The first redo happens as the step is pushed,
+// the document puts either in place. The first redo happens as the step is pushed,
 // when the window already shows the new value, so it is told apart.
 
 #include <QUndoCommand>
@@ -8,12 +8,12 @@
 #include <functional>
 #include <utility>
 
-namespace window_controls {
+namespace document_base {
 
 template <typename Value>
 class EditCommand : public QUndoCommand {
 public:
-    // apply(value, alreadyShown) puts a value in place.
+    // apply(value, alreadyShown) puts a value in place; alreadyShown on the first redo.
     using Apply = std::function<void(const Value& value, bool alreadyShown)>;
 
     EditCommand(Value before, Value after, Apply apply)
@@ -32,4 +32,4 @@ private:
     bool firstRedo_ = true;
 };
 
-}  // namespace window_controls
+}  // namespace document_base

@@ -1,5 +1,6 @@
 // The editor window's controls: their places in twips, captions and object
-// names, built once; the handlers are in target_model_window.cpp.
+// names, built once; the handlers, and the connections to them, are in
+// target_model_window.cpp.
 #include "clickable_label.h"
 #include "editor_conventions.h"
 #include "plain_labels.h"
@@ -107,8 +108,8 @@ void TargetModelWindow::BuildWindow() {
     BuildTopStrip();
     BuildEditPanel();
     BuildHiddenStores();
-    label1_ = MakeAutoLabel(central, "Label1", 240, 10320);
-    label2_ = MakeAutoLabel(central, "Label2", 240, 10680);
+    typeName_ = MakeAutoLabel(central, "Label1", 240, 10320);
+    filePath_ = MakeAutoLabel(central, "Label2", 240, 10680);
 
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName("StatusLine");
@@ -120,9 +121,9 @@ void TargetModelWindow::BuildWindow() {
 }
 
 void TargetModelWindow::AddEditorConventions() {
-    window_controls::GiveShortcut(command1_, QKeySequence(Qt::CTRL | Qt::Key_O));
-    window_controls::GiveShortcut(command5_, QKeySequence(Qt::CTRL | Qt::Key_S));
-    window_controls::AddUndoShortcuts(this, &undoStack_);
+    window_controls::GiveShortcut(readButton_, QKeySequence(Qt::CTRL | Qt::Key_O));
+    window_controls::GiveShortcut(saveButton_, QKeySequence(Qt::CTRL | Qt::Key_S));
+    window_controls::AddUndoShortcuts(this, &document_.History());
     window_controls::AddCloseShortcut(this);
     for (QLineEdit* box : findChildren<QLineEdit*>()) window_controls::LeaveUndoKeysToWindow(box);
     setAcceptDrops(true);
@@ -132,24 +133,21 @@ void TargetModelWindow::BuildTopStrip() {
     frame->setObjectName("Frame4");
     PlaceTwips(frame, 120, 90, 8385, 795);
 
-    command1_ = new QPushButton(QStringLiteral("Read   TModXYZ.dat"), frame);
-    command1_->setObjectName("Command1");
-    PlaceCaptionTwips(command1_, 210, 225, 1770, 465);
-    connect(command1_, &QPushButton::clicked, this, &TargetModelWindow::ReadCommand);
+    readButton_ = new QPushButton(QStringLiteral("Read   TModXYZ.dat"), frame);
+    readButton_->setObjectName("Command1");
+    PlaceCaptionTwips(readButton_, 210, 225, 1770, 465);
 
-    label14_ = MakeAutoLabel(frame, "Label14", 2100, 330);
-    label3_ = MakeAutoLabel(frame, "Label3", 2640, 330);
+    typeIndex_ = MakeAutoLabel(frame, "Label14", 2100, 330);
+    statusWord_ = MakeAutoLabel(frame, "Label3", 2640, 330);
 
-    command5_ = new QPushButton(QStringLiteral("Save TModXYZ.dat"), frame);
-    command5_->setObjectName("Command5");
-    PlaceCaptionTwips(command5_, 6480, 240, 1755, 435);
-    connect(command5_, &QPushButton::clicked, this, &TargetModelWindow::SaveCommand);
+    saveButton_ = new QPushButton(QStringLiteral("Save TModXYZ.dat"), frame);
+    saveButton_->setObjectName("Command5");
+    PlaceCaptionTwips(saveButton_, 6480, 240, 1755, 435);
 
-    list1_ = new QListWidget(frame);
-    list1_->setObjectName("List1");
-    PlaceTwips(list1_, 1200, 2520, 3945, 5910);
-    list1_->hide();
-    connect(list1_, &QListWidget::currentRowChanged, this, &TargetModelWindow::ShowTypeIndex);
+    typeList_ = new QListWidget(frame);
+    typeList_->setObjectName("List1");
+    PlaceTwips(typeList_, 1200, 2520, 3945, 5910);
+    typeList_->hide();
 }
 
 void TargetModelWindow::BuildEditPanel() {
@@ -162,12 +160,12 @@ void TargetModelWindow::BuildEditPanel() {
         auto* box = new QLineEdit(frame);
         box->setObjectName(Indexed("Text2", i));
         PlaceTwips(box, (i == 0 || i == 13 || i == 17) ? 90 : 60, top, 1095, 285);
-        text2_[static_cast<std::size_t>(i)] = box;
+        fields_[static_cast<std::size_t>(i)] = box;
 
         auto* caption = new window_controls::ClickableLabel(Text2Caption(i), frame);
         caption->setObjectName(Indexed("Label4", i));
         PlaceCaptionTwips(caption, 1200, top, i < 10 ? 6075 : 2625, 285);
-        label4_[static_cast<std::size_t>(i)] = caption;
+        captions_[static_cast<std::size_t>(i)] = caption;
     }
 
     auto* bits = new QGroupBox(QStringLiteral("Columns 34-37"), frame);
@@ -175,24 +173,24 @@ void TargetModelWindow::BuildEditPanel() {
     PlaceTwips(bits, 3930, 3510, 4185, 5565);
     BuildBitGroups(bits);
 
-    label18_ = MakeLabel(frame, "Label18", QStringLiteral("feet"));
+    unitsCaption_ = MakeLabel(frame, "Label18", QStringLiteral("feet"));
     feet_ = MakeLabel(frame, "Feet");
-    label3dz_ = MakeLabel(frame, "Label3dz");
-    MoveTwips(label18_, 510, 6750);
+    modelPoints_ = MakeLabel(frame, "Label3dz");
+    MoveTwips(unitsCaption_, 510, 6750);
     MoveTwips(feet_, 510, 7110);
-    MoveTwips(label3dz_, 510, 7470);
-    for (QLabel* label : {label18_, feet_, label3dz_}) label->hide();
+    MoveTwips(modelPoints_, 510, 7470);
+    for (QLabel* label : {unitsCaption_, feet_, modelPoints_}) label->hide();
 
     QLabel* label13 = MakeLabel(frame, "Label13", QStringLiteral("Start Location"));
     PlaceTwips(label13, 120, 8280, 1035, 315);
     label13->hide();
-    label12_ = MakeLabel(frame, "Label12");
-    PlaceTwips(label12_, 1170, 8250, 885, 285);
-    label12_->hide();
+    startLocation_ = MakeLabel(frame, "Label12");
+    PlaceTwips(startLocation_, 1170, 8250, 885, 285);
+    startLocation_->hide();
 }
 
 void TargetModelWindow::BuildBitGroups(QGroupBox* frame) {
-    label9_ = MakeAutoLabel(frame, "Label9", 120, 240);
+    rowLabel_ = MakeAutoLabel(frame, "Label9", 120, 240);
     for (int g = 0; g < GroupCount; ++g) {
         const GroupPlace& place = GroupPlaces[static_cast<std::size_t>(g)];
         QLabel* heading = MakeLabel(frame, place.labelName, place.caption);
@@ -201,18 +199,14 @@ void TargetModelWindow::BuildBitGroups(QGroupBox* frame) {
         auto* text = new QLineEdit(frame);
         text->setObjectName(place.textName);
         PlaceTwips(text, place.textLeft, place.textTop, 495, 285);
-        groupText_[static_cast<std::size_t>(g)] = text;
+        bitBytes_[static_cast<std::size_t>(g)] = text;
 
         const std::vector<BoxPlace>& boxes = GroupBoxes[static_cast<std::size_t>(g)];
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             auto* box = new QCheckBox(boxes[i].caption, frame);
             box->setObjectName(Indexed(("Check" + std::to_string(g + 1)).c_str(), static_cast<int>(i)));
             PlaceCaptionTwips(box, boxes[i].left, boxes[i].top, boxes[i].width, boxes[i].height);
-            connect(box, &QCheckBox::clicked, this, [this, g, box] {
-                box->setTristate(false);  // a greyed box leaves that state once clicked
-                ComposeGroup(g);
-            });
-            checks_[static_cast<std::size_t>(g)].push_back(box);
+            bitBoxes_[static_cast<std::size_t>(g)].push_back(box);
         }
     }
 }
@@ -225,31 +219,21 @@ void TargetModelWindow::BuildHiddenStores() {
         auto* box = new QLineEdit(central);
         box->setObjectName(Indexed("Text2", i));
         box->hide();
-        text2_[static_cast<std::size_t>(i)] = box;
+        fields_[static_cast<std::size_t>(i)] = box;
         auto* caption = new window_controls::ClickableLabel(Text2Caption(i), central);
         caption->setObjectName(Indexed("Label4", i));
         caption->hide();
-        label4_[static_cast<std::size_t>(i)] = caption;
-    }
-    for (const RecordField& field : RecordFields()) {
-        // The display marks the fields once it has filled them all.
-        connect(FieldBox(field), &QLineEdit::textChanged, this, [this] {
-            if (doChange_) MarkPendingFields();
-        });
-        if (field.box != FieldBox::Text2) continue;
-        const auto i = static_cast<std::size_t>(field.index);
-        connect(text2_[i], &QLineEdit::returnPressed, this, &TargetModelWindow::WriteBack);
-        connect(label4_[i], &window_controls::ClickableLabel::clicked, this, [this, i] { ShowUnits(static_cast<int>(i)); });
+        captions_[static_cast<std::size_t>(i)] = caption;
     }
 
-    label15_ = MakeAutoLabel(central, "Label15", 4800, 10320);
-    label15_->hide();
+    fileNumber_ = MakeAutoLabel(central, "Label15", 4800, 10320);
+    fileNumber_->hide();
     const std::array<int, 7> lefts = {1830, 510, 960, 1410, 1950, 2400, 2880};
     for (int i = 0; i < 7; ++i) {
         QLabel* label = MakeLabel(central, Indexed("Label11", i));
         PlaceTwips(label, lefts[static_cast<std::size_t>(i)], i == 0 ? 7050 : 7860, i == 0 ? 1395 : 435, 375);
         label->hide();
-        label11_[static_cast<std::size_t>(i)] = label;
+        positions_[static_cast<std::size_t>(i)] = label;
     }
     QLabel* label10 = MakeLabel(central, "Label10");
     PlaceTwips(label10, 630, 7200, 1275, 345);

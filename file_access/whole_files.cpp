@@ -1,0 +1,68 @@
+#include "whole_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <dirent.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+namespace file_access {
+namespace {
+
+QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+FileError Failed(const QString& what, const QString& name, const QString& reason) {
+    return {QStringLiteral("%1 %2: %3").arg(what, name, reason), reason};
+}
+
+}  // namespace
+
+FileResult<QByteArray> ReadBytes(const QString& path, qint64 limit, const QString& shownAs) {
+    const QString name = shownAs.isEmpty() ? path : shownAs;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return Failed(QStringLiteral("Could not open"), name, file.errorString());
+    QByteArray bytes = limit < 0 ? file.readAll() : file.read(limit);
+    if (file.error() != QFileDevice::NoError) return Failed(QStringLiteral("Could not read"), name, file.errorString());
+    return bytes;
+}
+
+// Unbuffered, so that a short write (a full disk) shows in write()'s count: a
+// buffered QSaveFile can commit a cut file. The commit's own flush ignores a
+// failure, so the bytes are flushed before it.
+std::optional<FileError> ReplaceWholeFile(const QString& path, std::string_view bytes) {
+    const QString couldNot = QStringLiteral("Could not save");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Failed(couldNot, path, file.errorString());
+    errno = 0;
+    const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    QString reason;
+    if (written != static_cast<qint64>(bytes.size())) {
+        reason =
+            written < 0
+                ? file.errorString()
+                : QStringLiteral("only %1 of %2 bytes could be written (%3)").arg(written).arg(bytes.size()).arg(ErrnoText());
+    } else if (::fsync(file.handle()) != 0) {
+        reason = QStringLiteral("the bytes could not be flushed to the disk (%1)").arg(ErrnoText());
+    }
+    if (!reason.isEmpty()) {
+        file.cancelWriting();
+        return FileError{QStringLiteral("%1 %2: %3. The file is as it was.").arg(couldNot, path, reason), reason};
+    }
+    if (!file.commit()) return Failed(couldNot, path, file.errorString());
+    return std::nullopt;
+}
+
+FileResult<QStringList> ListFiles(const QString& folder, const QStringList& patterns) {
+    // QDir lists a folder it cannot read as empty: ask the system why first.
+    DIR* opened = ::opendir(QFile::encodeName(folder).constData());
+    if (!opened) return Failed(QStringLiteral("Could not list the folder"), folder, ErrnoText());
+    ::closedir(opened);
+    QDir dir(folder);
+    dir.setNameFilters(patterns);  // any letter case
+    return dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+}  // namespace file_access

@@ -1,0 +1,28 @@
+#pragma once
+// Reading files, replacing them whole, and listing folders, with errors that
+// name the file (as `shownAs`, its path unless given) and the reason.
+
+#include "file_error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string_view>
+
+namespace file_access {
+
+// The file's first `limit` bytes (all of them for -1). Errors: "Could not open
+// NAME: reason" and "Could not read NAME: reason".
+[[nodiscard]] FileResult<QByteArray> ReadBytes(const QString& path, qint64 limit = -1, const QString& shownAs = {});
+
+// Replaces the file with the bytes, or leaves it as it was: the bytes go to a
+// new file beside it that is flushed to the disk and then takes the file's
+// place. Errors: "Could not save PATH: reason[. The file is as it was.]".
+[[nodiscard]] std::optional<FileError> ReplaceWholeFile(const QString& path, std::string_view bytes);
+
+// The names of the folder's files that match any of the patterns in any letter
+// case, in name order ignoring case. Error: "Could not list the folder PATH: reason".
+[[nodiscard]] FileResult<QStringList> ListFiles(const QString& folder, const QStringList& patterns);
+
+}  // namespace file_access

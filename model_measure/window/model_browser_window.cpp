@@ -1,0 +1,218 @@
+#include "model_browser_window.h"
+
+#include "clickable_label.h"
+#include "editor_conventions.h"
+#include "file_list.h"
+#include "folder_list.h"
+#include "leading_number.h"
+#include "model_picture.h"
+#include "plain_labels.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStringListModel>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <cmath>
+
+namespace model_measure {
+namespace {
+
+const QString Program = QStringLiteral("quenlow " TOOLS_VERSION);
+
+}  // namespace
+
+ModelBrowserWindow::ModelBrowserWindow(QWidget* parent) : QMainWindow(parent) {
+    BuildWindow();
+    ConnectFileSide();
+    ConnectModelSide();
+    ConnectPicture();
+    window_controls::ShowLabelsAsPlainText(this);
+    window_controls::AddCloseShortcut(this);
+    setAcceptDrops(true);
+    ShowFolder(folders_->Folder());
+}
+
+void ModelBrowserWindow::ReportError(const QString& text) { statusLine_->setText(text); }
+
+// ---- the folder and its files ----------------------------------------------------
+
+void ModelBrowserWindow::ConnectFileSide() {
+    connect(folders_, &FolderList::folderChanged, this, &ModelBrowserWindow::ShowFolder);
+    connect(files_, &QListWidget::currentTextChanged, this, [this](const QString& name) {
+        if (!name.isEmpty()) ReadFile(name);
+    });
+    connect(files_, &FileList::selectedNameClicked, this, &ModelBrowserWindow::ReadFile);
+}
+
+void ModelBrowserWindow::ShowFolder(const QString& folder) {
+    folders_->SetFolder(folder);
+    const QSignalBlocker quiet(files_);  // a new list selects no model
+    files_->clear();
+    auto listed = ListModelFiles(folder);
+    if (const auto* error = std::get_if<file_access::FileError>(&listed)) return ReportError(error->message);
+    statusLine_->clear();
+    files_->addItems(std::get<QStringList>(listed));
+    // A name wider than the list is clipped: its tooltip holds it whole.
+    const int room = files_->viewport()->width() - 2 * files_->frameWidth();
+    for (int row = 0; row < files_->count(); ++row) {
+        QListWidgetItem* item = files_->item(row);
+        if (files_->fontMetrics().horizontalAdvance(item->text()) > room) item->setToolTip(item->text());
+    }
+}
+
+void ModelBrowserWindow::ClearModel() {
+    for (QLabel* label : counts_) label->clear();
+    nodeStart_->clear();
+    elementsStart_->clear();
+    for (QStringListModel* column : columnModels_) column->setStringList({});
+    for (const auto& row : {maxima_, minima_, lengths_}) {
+        for (QLabel* label : row) label->clear();
+    }
+    elements_.Clear();
+    picture_->SetNodes({});
+}
+
+void ModelBrowserWindow::ReadFile(const QString& name) {
+    ClearModel();
+    statusLine_->clear();
+    window_controls::ShowFileInTitle(this, Program, QString(), false);
+    if (const std::optional<file_access::FileError> error = document_.Open(folders_->Folder(), name)) {
+        return ReportError(error->message);
+    }
+    ShowModel(*document_.Model());
+    window_controls::ShowFileInTitle(this, Program, name, false);
+}
+
+void ModelBrowserWindow::ShowModel(const ModelFile& file) {
+    const ModelSummary& model = file.model;
+    counts_[0]->setText(QString::number(model.PartCount));
+    counts_[1]->setText(QString::number(model.NodeCount));
+    counts_[2]->setText(QString::number(model.ElementCount));
+    nodeStart_->setText(QString::number(model.NodeStart));
+    elementsStart_->setText(QString::number(model.ElementsStart));
+
+    std::array<QStringList, 3> columns;
+    for (QStringList& column : columns) column.reserve(static_cast<qsizetype>(model.nodes.size()));
+    for (const NodeRecord& node : model.nodes) {
+        columns[0] << QString::number(node.Y);
+        columns[1] << QString::number(node.Z);
+        columns[2] << QString::number(node.X);
+    }
+    for (std::size_t axis = 0; axis < 3; ++axis) columnModels_[axis]->setStringList(columns[axis]);
+
+    const std::array<AxisBounds, 3> bounds = MeasureBounds(model.nodes);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        maxima_[axis]->setText(QString::number(bounds[axis].max));
+        minima_[axis]->setText(QString::number(bounds[axis].min));
+        lengths_[axis]->setText(QString::number(bounds[axis].length));
+    }
+
+    picture_->SetNodes(model.nodes);
+    elements_.ShowElements(model, file.bytes);
+    if (elements_.CutElements() > 0) {
+        statusLine_->setText(QStringLiteral("%1 of %2 elements are longer than 150 bytes; the grid shows their first 150.")
+                                 .arg(elements_.CutElements())
+                                 .arg(model.ElementPositions.size()));
+    }
+}
+
+void ModelBrowserWindow::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+
+// A dropped folder is shown; a dropped file's folder is shown and the file
+// selected, which reads it.
+void ModelBrowserWindow::dropEvent(QDropEvent* event) {
+    const window_controls::DroppedPath dropped = window_controls::OneLocalPath(event->mimeData());
+    event->acceptProposedAction();
+    if (!dropped.path) return ReportError(dropped.refusal);
+    const QFileInfo info(*dropped.path);
+    if (info.isDir()) return ShowFolder(info.absoluteFilePath());
+    if (!info.exists()) return ReportError(QStringLiteral("Not read: %1 does not exist.").arg(*dropped.path));
+    ShowFolder(info.absolutePath());
+    const QList<QListWidgetItem*> listed = files_->findItems(info.fileName(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (listed.isEmpty()) {
+        return ReportError(QStringLiteral("Not read: %1 is not a 3DZ model (*.3dz); its folder is shown.").arg(info.fileName()));
+    }
+    files_->setCurrentItem(listed.front());
+}
+
+// ---- the element grid and the coordinate columns -----------------------------------
+
+void ModelBrowserWindow::ConnectModelSide() {
+    connect(selectedNode_, &window_controls::ClickableLabel::doubleClicked, this, &ModelBrowserWindow::SelectNode);
+    connect(showOnly_, &QPushButton::clicked, this, &ModelBrowserWindow::ShowOnly);
+    connect(filter_, &QLineEdit::returnPressed, this, &ModelBrowserWindow::ShowOnly);
+    connect(showAll_, &QPushButton::clicked, this, &ModelBrowserWindow::ShowAll);
+    connect(elementGrid_, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { selectedNode_->setText(index.data().toString()); });
+    // One row index is one node in all three columns: a move in one moves the
+    // others, and scrolling one scrolls them all.
+    for (QListView* column : columns_) {
+        connect(column->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+            const int node = current.isValid() ? current.row() : -1;
+            if (!syncingColumns_) SelectNodeRow(node);
+            picture_->SetSelectedNode(node);
+        });
+        connect(column->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+            for (QListView* other : columns_) other->verticalScrollBar()->setValue(value);
+        });
+    }
+}
+
+void ModelBrowserWindow::ShowOnly() {
+    elements_.ShowOnly(filter_->text().toStdString());
+    statusLine_->setText(QStringLiteral("Showing %1 of %2 elements").arg(elements_.rowCount()).arg(elements_.GridRows() - 1));
+}
+
+void ModelBrowserWindow::ShowAll() {
+    elements_.ShowAll();
+    statusLine_->setText(QStringLiteral("Showing all %1 elements").arg(elements_.rowCount()));
+}
+
+void ModelBrowserWindow::SelectNode() {
+    const double value = std::floor(common::LeadingNumberOrZero(selectedNode_->text().toStdString()));
+    SelectNodeRow(value >= 0 && value < columnModels_[0]->rowCount() ? static_cast<int>(value) : -1);
+}
+
+void ModelBrowserWindow::SelectNodeRow(int node) {
+    const QScopedValueRollback<bool> syncing(syncingColumns_, true);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        QListView* column = columns_[axis];
+        if (node >= 0) {
+            const QModelIndex index = columnModels_[axis]->index(node);
+            column->setCurrentIndex(index);
+            column->scrollTo(index);
+        } else {
+            column->clearSelection();
+            column->setCurrentIndex({});
+        }
+    }
+}
+
+// ---- the model picture -------------------------------------------------------------
+
+void ModelBrowserWindow::ConnectPicture() {
+    connect(picture_, &ModelPicture::nodeClicked, this, &ModelBrowserWindow::SelectNodeRow);
+    // Ctrl+C copies the picture while it is shown, and is left to the grid and the boxes otherwise.
+    auto* copyPicture = new QAction(this);
+    copyPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    copyPicture->setEnabled(false);
+    connect(copyPicture, &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setImage(picture_->grab().toImage()); });
+    connect(pages_, &QTabWidget::currentChanged, copyPicture,
+            [this, copyPicture] { copyPicture->setEnabled(pages_->currentWidget() == picture_); });
+    addAction(copyPicture);
+}
+
+}  // namespace model_measure

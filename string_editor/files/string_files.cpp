@@ -1,0 +1,54 @@
+#include "string_files.h"
+
+#include "whole_files.h"
+
+namespace string_editor {
+
+bool IsStringFileName(const QString& path) { return path.right(4).toUpper() == QStringLiteral(".STR"); }
+
+file_access::FileResult<StringListFile> ReadStringListFile(const QString& path) {
+    auto read = file_access::ReadBytes(path);
+    if (auto* error = std::get_if<file_access::FileError>(&read)) return std::move(*error);
+    const QByteArray& bytes = std::get<QByteArray>(read);
+    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!IsStringFileName(path)) {
+        const bool lfOnly = content.find('\n') != std::string_view::npos && content.find('\r') == std::string_view::npos;
+        return StringListFile{ParseTextForm(content), false, lfOnly};
+    }
+    std::variant<StringList, StrError> parsed = ParseStrImage(content);
+    if (const auto* damaged = std::get_if<StrError>(&parsed)) {
+        const QString reason = QString::fromStdString(damaged->message);
+        return file_access::FileError{QStringLiteral("Could not read %1: %2.").arg(path, reason), reason};
+    }
+    return StringListFile{std::move(std::get<StringList>(parsed)), true, false};
+}
+
+std::optional<QString> StringFileRefusal(const StringList& list) {
+    if (StrDataSize(list) <= MaxDataSize) return std::nullopt;
+    const auto image = BuildStrImage(list);
+    return QStringLiteral("Not saved: %1.").arg(QString::fromStdString(std::get<StrError>(image).message));
+}
+
+namespace {
+
+file_access::FileResult<std::size_t> ReplaceWith(const QString& path, const std::string& bytes) {
+    if (std::optional<file_access::FileError> error = file_access::ReplaceWholeFile(path, bytes)) return std::move(*error);
+    return bytes.size();
+}
+
+}  // namespace
+
+file_access::FileResult<std::size_t> SaveStringFile(const QString& path, const StringList& list) {
+    std::variant<std::string, StrError> image = BuildStrImage(list);
+    if (const auto* tooLarge = std::get_if<StrError>(&image)) {
+        const QString reason = QString::fromStdString(tooLarge->message);
+        return file_access::FileError{QStringLiteral("Not saved: %1.").arg(reason), reason};
+    }
+    return ReplaceWith(path, std::get<std::string>(image));
+}
+
+file_access::FileResult<std::size_t> SaveTextFile(const QString& path, const StringList& list) {
+    return ReplaceWith(path, BuildTextForm(list));
+}
+
+}  // namespace string_editor

@@ -1,0 +1,35 @@
+#pragma once
+// The string editor's files: a string list read from a *.str string file or from
+// a text file, and saved whole in either form. Errors name the path and the reason.
+
+#include "file_error.h"
+#include "str_format.h"
+
+#include <QString>
+#include <optional>
+
+namespace string_editor {
+
+// A name ending in ".STR" in any letter case holds a string file; any other, text.
+[[nodiscard]] bool IsStringFileName(const QString& path);
+
+struct StringListFile {
+    StringList strings;
+    bool stringFileForm = false;  // read as a string file
+    bool lfLineEndsOnly = false;  // a text file whose lines end in LF only, which the text form keeps inside a string
+};
+
+// Errors: "Could not open PATH: reason", "Could not read PATH: reason", and for
+// a damaged string file "Could not read PATH: what lies where."
+[[nodiscard]] file_access::FileResult<StringListFile> ReadStringListFile(const QString& path);
+
+// Why the list cannot be a string file ("Not saved: the list needs … bytes …"), or nothing.
+[[nodiscard]] std::optional<QString> StringFileRefusal(const StringList& list);
+
+// Each replaces the file whole, or leaves it as it was, and gives the number of
+// bytes written. A list too large for a string file is refused before anything
+// is opened.
+[[nodiscard]] file_access::FileResult<std::size_t> SaveStringFile(const QString& path, const StringList& list);
+[[nodiscard]] file_access::FileResult<std::size_t> SaveTextFile(const QString& path, const StringList& list);
+
+}  // namespace string_editor

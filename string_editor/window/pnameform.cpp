@@ -1,0 +1,340 @@
+#include "pnameform.h"
+
+#include "byte_edit.h"
+#include "byte_text.h"
+#include "editor_conventions.h"
+#include "file_dialog.h"
+#include "find_bar.h"
+#include "leading_number.h"
+#include "string_files.h"
+#include "twips_layout.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace string_editor {
+namespace {
+
+using window_controls::SetAutoText;
+
+const char* const ReadFilter = "String files|*.str|Text files|*.txt|All files|*.*";
+const QString Program = QStringLiteral("lunvarre " TOOLS_VERSION);
+
+// "1 string", "13 strings".
+QString CountOf(std::size_t count, const char* noun) {
+    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun), count == 1 ? QString() : QStringLiteral("s"));
+}
+
+}  // namespace
+
+Pnameform::Pnameform(window_controls::FileDialog* dialog, QWidget* parent) : QMainWindow(parent), dialog_(dialog) {
+    if (!dialog_) {
+        ownedDialog_ = std::make_unique<window_controls::QtFileDialog>(this);
+        dialog_ = ownedDialog_.get();
+    }
+    BuildWindow();
+    ConnectDocument();
+    ConnectCommands();
+    ConnectEditing();
+    ConnectFindBar();
+}
+
+Pnameform::~Pnameform() = default;
+
+void Pnameform::SetStatus(const QString& text) { statusLine_->setText(text); }
+
+// ---- the document shown ----------------------------------------------------------
+
+void Pnameform::ConnectDocument() {
+    connect(&document_, &StringDocument::stateChanged, this, [this] { setWindowModified(document_.IsModified()); });
+    // Undo and redo make the row they put back current and load it, as a click would.
+    connect(&document_, &StringDocument::stringChanged, this, [this](int row, bool shown) {
+        if (!shown) SelectRow(row);
+        UpdatePendingEditText();
+    });
+}
+
+int Pnameform::CurrentRow() const {
+    const QModelIndex current = grid_->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+// Text in the edit box that "Edit" has not stored into the current row. With
+// no row current "Edit" stores nowhere, and picking a row replaces the text.
+void Pnameform::UpdatePendingEditText() {
+    const int row = CurrentRow();
+    document_.SetPendingEditText(row >= 0 && editBox_->Bytes() != document_.Strings()[static_cast<std::size_t>(row)]);
+}
+
+void Pnameform::ShowFileName(const QString& path) {
+    window_controls::SetAutoTextWithTip(fileName_, path);
+    window_controls::ShowFileInTitle(this, Program, path, true);
+}
+
+// ---- the file commands -------------------------------------------------------------
+
+void Pnameform::ConnectCommands() {
+    const std::pair<const char*, void (Pnameform::*)()> commands[] = {{"Command1", &Pnameform::LoadPnames},
+                                                                      {"Command2", &Pnameform::SavePnames},
+                                                                      {"Command4", &Pnameform::SaveText},
+                                                                      {"Command7", &Pnameform::InsertChr},
+                                                                      {"Command3", &Pnameform::EditCommand}};
+    for (const auto& [name, handler] : commands) {
+        connect(centralWidget()->findChild<QPushButton*>(name), &QPushButton::clicked, this, handler);
+    }
+    connect(centralWidget()->findChild<QPushButton*>("Command5"), &QPushButton::clicked, this, [this] { InsertCode(10); });
+    connect(centralWidget()->findChild<QPushButton*>("Command6"), &QPushButton::clicked, this, [this] { InsertCode(9); });
+}
+
+void Pnameform::LoadPnames() { Load(std::nullopt); }
+
+// A dropped file stands for the one the open dialog would have given.
+void Pnameform::Load(const std::optional<QString>& dropped) {
+    if (!MayDiscardChanges()) return;
+    editBox_->SetBytes({});
+    SetAutoText(count_, QString());
+
+    dialog_->InitDir = QDir::currentPath();
+    dialog_->Filter = ReadFilter;
+    if (dropped) {
+        dialog_->FileName = *dropped;
+    } else {
+        dialog_->FileName.clear();
+        if (dialog_->ShowOpen() == window_controls::DialogOutcome::Cancelled) return;
+    }
+    if (dialog_->FileName.isEmpty()) return;
+    const QString path = dialog_->FileName;
+
+    const file_access::FileResult<StringDocument::ReadFacts> read = document_.Read(path);
+    if (const auto* error = std::get_if<file_access::FileError>(&read)) {
+        SetStatus(error->message);
+        SetAutoText(count_, QString::number(document_.RowCount()));  // the list on screen stays
+        return;
+    }
+    const std::size_t count = document_.Strings().size();
+    SetStatus(std::get<StringDocument::ReadFacts>(read).lfLineEndsOnly
+                  ? QStringLiteral("Read %1 from %2: its lines end in LF only, and the text form ends a line at CR, "
+                                   "so each LF stays inside its string.")
+                        .arg(CountOf(count, "string"), path)
+                  : QString());
+    ShowFileName(path);
+    SetAutoText(count_, QString::number(count));
+    // No row is current until the user picks one, so that "Edit" stores nothing
+    // into a row the edit box was never loaded from.
+    grid_->setCurrentIndex({});
+    UpdatePendingEditText();
+}
+
+void Pnameform::SavePnames() { (void)SaveStringFile(); }
+
+bool Pnameform::SaveStringFile() {
+    if (const std::optional<QString> refusal = StringFileRefusal(document_.Strings())) {
+        SetStatus(*refusal);
+        return false;
+    }
+    dialog_->InitDir = QDir::currentPath();
+    dialog_->FileName = document_.Path();
+    if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return false;
+    const QString path = dialog_->FileName;
+    const file_access::FileResult<std::size_t> written = document_.SaveStringFile(path);
+    if (const auto* error = std::get_if<file_access::FileError>(&written)) {
+        SetStatus(error->message);
+        return false;
+    }
+    SetStatus(QStringLiteral("Saved %1 (%2) to %3.")
+                  .arg(CountOf(document_.Strings().size(), "string"), CountOf(std::get<std::size_t>(written), "byte"), path));
+    ShowFileName(path);
+    return true;
+}
+
+void Pnameform::SaveText() { (void)SaveTextFile(); }
+
+bool Pnameform::SaveTextFile() {
+    dialog_->InitDir = QDir::currentPath();
+    if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return false;
+    const QString path = dialog_->FileName;
+    const file_access::FileResult<std::size_t> written = document_.SaveTextFile(path);
+    if (const auto* error = std::get_if<file_access::FileError>(&written)) {
+        SetStatus(error->message);
+        return false;
+    }
+    const StringList& strings = document_.Strings();
+    QString report = QStringLiteral("Saved %1 (%2) to %3.")
+                         .arg(CountOf(strings.size(), "string"), CountOf(std::get<std::size_t>(written), "byte"), path);
+    // The text form ends a line at every CR: such strings do not come back whole.
+    const auto withCr = std::count_if(strings.begin(), strings.end(),
+                                      [](const std::string& string) { return string.find('\r') != std::string::npos; });
+    if (withCr > 0) {
+        report += QStringLiteral(
+                      " But %1 of the strings hold a CR, which the text form reads as a line end: read back, each of "
+                      "them splits into more strings, so the list stays marked unsaved.")
+                      .arg(withCr);
+    }
+    SetStatus(report);
+    return true;
+}
+
+// ---- unsaved changes, closing and drops ------------------------------------------
+
+QString Pnameform::UnsavedQuestion() const {
+    if (!document_.HasPendingEditText()) return QStringLiteral("The string list has unsaved changes. Save them?");
+    const QString pending = QStringLiteral("the edit box holds text that \"Edit\" has not stored in the list");
+    if (!document_.ListIsSaved())
+        return QStringLiteral("The string list has unsaved changes, and %1. Save the list?").arg(pending);
+    return QStringLiteral("The list is saved, but %1. Save the list as it is?").arg(pending);
+}
+
+// Save runs the save of the list's own form: "Save *.str file" for a list from
+// a string file, "Save *.txt" otherwise. A save that is cancelled or fails
+// keeps everything, and the command that asked does not go on.
+bool Pnameform::MayDiscardChanges() {
+    if (!isWindowModified()) return true;
+    switch (dialog_->AskUnsaved(UnsavedQuestion())) {
+    case window_controls::UnsavedAnswer::Save: return document_.InStringFileForm() ? SaveStringFile() : SaveTextFile();
+    case window_controls::UnsavedAnswer::Discard: return true;
+    case window_controls::UnsavedAnswer::Cancel: return false;
+    }
+    return false;
+}
+
+void Pnameform::closeEvent(QCloseEvent* event) {
+    if (MayDiscardChanges()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void Pnameform::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+
+void Pnameform::dropEvent(QDropEvent* event) {
+    const window_controls::DroppedPath dropped = window_controls::OneLocalPath(event->mimeData());
+    event->acceptProposedAction();
+    if (!dropped.path) return SetStatus(dropped.refusal);
+    if (QFileInfo(*dropped.path).isDir()) {
+        return SetStatus(QStringLiteral("Not read: %1 is a folder; drop a string or text file.").arg(*dropped.path));
+    }
+    Load(dropped.path);
+}
+
+// ---- the grid, the edit box and the inserts -----------------------------------------
+
+void Pnameform::ConnectEditing() {
+    connect(editBox_, &ByteEdit::keyReleased, this, &Pnameform::TextFind);
+    connect(editBox_, &ByteEdit::mouseReleased, this, &Pnameform::TextFind);
+    connect(editBox_, &ByteEdit::refused, this, [this](const QString& text) {
+        SetStatus(QStringLiteral("Not inserted: \"%1\" has a character with no 8-bit code.").arg(text));
+    });
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) { SelectRow(index.row()); });
+    // A keyboard move makes another row current: it is loaded as a click loads
+    // it, so that "Edit" never stores one row's text into another.
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        LoadRow(current.row());
+        UpdatePendingEditText();
+    });
+    // Text typed into the edit box and not stored counts as an unsaved change.
+    connect(editBox_->document(), &QTextDocument::contentsChanged, this, &Pnameform::UpdatePendingEditText);
+}
+
+void Pnameform::SelectRow(int row) {
+    if (row < 0 || row >= document_.RowCount()) return;
+    grid_->setCurrentIndex(rows_.index(row, 0));
+    LoadRow(row);
+}
+
+void Pnameform::LoadRow(int row) {
+    if (row < 0 || row >= document_.RowCount()) return;
+    editBox_->SetBytes(document_.Strings()[static_cast<std::size_t>(row)]);
+}
+
+void Pnameform::EditCommand() {
+    if (document_.RowCount() == 0) return;
+    std::optional<std::string> bytes = editBox_->Bytes();
+    if (!bytes) {
+        SetStatus(QStringLiteral("Not stored: the edit box holds a character with no 8-bit code."));
+        return;
+    }
+    const int row = CurrentRow();
+    if (row < 0) {
+        SetStatus(
+            QStringLiteral("Not stored: no row is current. Pick the row to store into first: click it, move to it "
+                           "with the keyboard or find it."));
+        return;
+    }
+    document_.StoreString(row, std::move(*bytes));
+}
+
+void Pnameform::TextFind() {
+    const std::optional<std::string> bytes = editBox_->Bytes();
+    if (!bytes) return;
+    const std::string& text = *bytes;
+    const int p = editBox_->textCursor().selectionStart();
+    if (p < 0 || p > static_cast<int>(text.size()) - 1) return;
+    const auto code = static_cast<unsigned char>(text[static_cast<std::size_t>(p)]);
+    position_->setText(QStringLiteral("%1:  %2").arg(p).arg(code, 2, 16, QLatin1Char('0')).toUpper());
+    before_ = text.substr(0, static_cast<std::size_t>(p));
+    after_ = text.substr(static_cast<std::size_t>(p));
+    splitBefore_->setText(ToGlyphs(before_));
+    splitAfter_->setText(ToGlyphs(after_));
+    for (QLabel* label : {position_, splitBefore_, splitAfter_}) label->repaint();
+}
+
+// Splices at the recorded split, not at the cursor: both halves come from the
+// last TextFind.
+void Pnameform::InsertCode(std::uint8_t code) { editBox_->ReplaceBytes(before_ + static_cast<char>(code) + after_); }
+
+void Pnameform::InsertChr() {
+    const QString typed = codeBox_->text();
+    if (typed.isEmpty()) return;
+    const double value = common::LeadingNumberOrZero(typed.toStdString());
+    if (value <= 0 || value > 255) return;
+    InsertCode(static_cast<std::uint8_t>(std::trunc(value)));
+}
+
+// ---- find ----------------------------------------------------------------------------
+
+void Pnameform::ConnectFindBar() {
+    connect(findBar_, &FindBar::findRequested, this, &Pnameform::Find);
+    connect(findBar_, &FindBar::closeRequested, this, &Pnameform::HideFindBar);
+    connect(findBar_, &FindBar::refused, this, [this](const QString& text) {
+        SetStatus(QStringLiteral("Not inserted: \"%1\" has a character with no 8-bit code.").arg(text));
+    });
+}
+
+// The found row is loaded as a click loads it, with the match selected; the
+// list, the recorded split and the position display stay as they are.
+void Pnameform::Find(FindDirection direction) {
+    const std::optional<std::string> typed = findBar_->TypedBytes();
+    if (!typed || typed->empty()) {
+        ShowFindBar();
+        return SetStatus(QStringLiteral("Nothing to find: type the text in the find box."));
+    }
+    const std::variant<std::string, FindTextError> needle = ReadFindEscapes(*typed);
+    if (const auto* error = std::get_if<FindTextError>(&needle)) {
+        return SetStatus(QStringLiteral("Not searched: %1.").arg(QString::fromStdString(error->message)));
+    }
+    const auto& bytes = std::get<std::string>(needle);
+    const std::optional<FoundRow> found = FindRow(document_.Strings(), bytes, CurrentRow(), direction, findBar_->MatchCase());
+    if (!found) return SetStatus(QStringLiteral("Not found"));
+    SelectRow(found->row);
+    editBox_->SelectBytes(found->position, bytes.size());
+    QString status = QStringLiteral("Row %1 of %2").arg(found->row + 1).arg(document_.RowCount());
+    if (found->wrapped) {
+        status += direction == FindDirection::Next ? QStringLiteral(" (wrapped past the end)")
+                                                   : QStringLiteral(" (wrapped past the start)");
+    }
+    SetStatus(status);
+}
+
+}  // namespace string_editor

@@ -1,0 +1,90 @@
+#include "target_model_files.h"
+
+#include "type_list.h"
+#include "whole_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+namespace target_model {
+namespace {
+
+using file_access::FileError;
+
+std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
+
+FileError CouldNotSave(const QString& path, const QString& reason, const QString& after = {}) {
+    return {QStringLiteral("Could not save %1: %2%3").arg(path, reason, after), reason};
+}
+
+// Writes the bytes at offset 0 and flushes them to the device.
+bool WriteAtStartAndFlush(QFile& file, const QByteArray& bytes, qint64& written) {
+    errno = 0;
+    written = file.seek(0) ? file.write(bytes) : -1;
+    return written == bytes.size() && ::fsync(file.handle()) == 0;
+}
+
+}  // namespace
+
+file_access::FileResult<RecordRow> ReadRecordFile(const QString& path) {
+    auto read = file_access::ReadBytes(path, FileHeadLength);
+    if (auto* error = std::get_if<FileError>(&read)) return std::move(*error);
+    const QByteArray& head = std::get<QByteArray>(read);
+    if (head.size() < FileHeadLength) {
+        const QString reason =
+            QStringLiteral("it is %1 bytes long, a target model file holds at least %2.").arg(head.size()).arg(FileHeadLength);
+        return FileError{QStringLiteral("Could not read %1: %2").arg(path, reason), reason};
+    }
+    return RecordRowFromFileHead(View(head));
+}
+
+file_access::FileResult<std::vector<std::string>> ReadTypeListFile(const QString& path) {
+    auto read = file_access::ReadBytes(path);
+    if (const auto* error = std::get_if<FileError>(&read)) {
+        return FileError{QStringLiteral("Could not read the type list %1: %2").arg(path, error->reason), error->reason};
+    }
+    return ParseTypeList(View(std::get<QByteArray>(read)));
+}
+
+std::optional<FileError> PatchRecordFile(const QString& path, const FileHead& head) {
+    const bool existed = QFileInfo::exists(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return CouldNotSave(path, file.errorString());
+    if (file.isSequential()) {
+        return CouldNotSave(path, QStringLiteral("it is a device or a pipe, not a file whose bytes can be patched in place."));
+    }
+    const qint64 originalSize = file.size();
+    const QByteArray original = file.read(FileHeadLength);
+    if (file.error() != QFileDevice::NoError) return CouldNotSave(path, file.errorString());
+    qint64 written = 0;
+    if (WriteAtStartAndFlush(file, QByteArray(reinterpret_cast<const char*>(head.data()), FileHeadLength), written)) {
+        return std::nullopt;
+    }
+
+    const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+    QString reason;
+    if (written < 0) {
+        reason = file.errorString();
+    } else if (written < FileHeadLength) {
+        reason = QStringLiteral("only %1 of %2 bytes could be written (%3)").arg(written).arg(FileHeadLength).arg(cause);
+    } else {
+        reason = QStringLiteral("the bytes could not be flushed to the disk (%1)").arg(cause);
+    }
+    // Only the bytes the write reached need putting back.
+    qint64 restored = 0;
+    const bool rolledBack = !existed       ? file.remove()
+                            : written <= 0 ? true
+                                           : WriteAtStartAndFlush(file, original.left(written), restored) &&
+                                                 file.resize(originalSize) && ::fsync(file.handle()) == 0;
+    if (rolledBack) return CouldNotSave(path, reason, QStringLiteral(". The file is as it was."));
+    return CouldNotSave(path, reason,
+                        QStringLiteral(". Putting back what was there failed too, so %1 may now hold the new header and record "
+                                       "only in part.")
+                            .arg(path));
+}
+
+}  // namespace target_model

@@ -1,0 +1,28 @@
+#pragma once
+// The target-model editor's files: a TModXYZ.dat record read and patched in
+// place, and the type list Tartypes.txt. Errors name the path and the reason.
+
+#include "file_error.h"
+#include "record_layout.h"
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace target_model {
+
+// Record bytes 0 to 69 from offsets 4 to 73; a file shorter than 74 bytes is refused.
+[[nodiscard]] file_access::FileResult<RecordRow> ReadRecordFile(const QString& path);
+
+// The type names, one a line.
+[[nodiscard]] file_access::FileResult<std::vector<std::string>> ReadTypeListFile(const QString& path);
+
+// Writes the header and the record bytes over offsets 0 to 73 in one write and
+// flushes them to the disk; every later byte, the length, permissions and hard
+// links stay, and a missing file is created with 74 bytes. A write or flush that
+// fails puts back what it changed (or removes a file it created), and the error
+// says whether that worked.
+[[nodiscard]] std::optional<file_access::FileError> PatchRecordFile(const QString& path, const FileHead& head);
+
+}  // namespace target_model
