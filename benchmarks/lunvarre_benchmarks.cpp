@@ -1,5 +1,6 @@
 // How long the string-file editor takes to read, show and save a string file of
-// 13,107 strings, the most the format can count, and to search such a table.
+// 13,107 strings, the most the format can count, to search such a table, to
+// insert and delete one of its rows, and to move it to and from a CSV file.
 #include "pnameform.h"
 #include "scripted_file_dialog.h"
 #include "str_format.h"
@@ -68,5 +69,72 @@ void FindAcrossLargestTable(benchmark::State& state) {
     for (auto _ : state) window.Find(string_editor::FindDirection::Next);
 }
 BENCHMARK(FindAcrossLargestTable)->Unit(benchmark::kMillisecond);
+
+// 13,107 strings of 60 bytes in a window, the row in the middle current.
+struct LargestTable {
+    QTemporaryDir folder;
+    ScriptedFileDialog dialog;
+    string_editor::Pnameform window{&dialog};
+    LargestTable() {
+        const QString path = folder.filePath("largest.txt");
+        std::string text;
+        for (int i = 0; i < 13107; ++i) text += "Mission " + std::to_string(i) + ": attack the airfield at dawn, then escort\r\n";
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(text.data(), static_cast<qint64>(text.size()));
+        file.close();
+        dialog.Answer(path);
+        window.LoadPnames();
+        window.show();
+        window.SelectRow(6553);
+    }
+};
+
+// One row inserted, with its undo step and the capacity update; undone untimed.
+void InsertRowLargestTable(benchmark::State& state) {
+    LargestTable table;
+    for (auto _ : state) {
+        table.window.InsertRow();
+        state.PauseTiming();
+        table.window.Document().History().undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(InsertRowLargestTable)->Unit(benchmark::kMillisecond);
+
+void DeleteRowLargestTable(benchmark::State& state) {
+    LargestTable table;
+    for (auto _ : state) {
+        table.window.SelectRow(6553);
+        table.window.DeleteRows();
+        state.PauseTiming();
+        table.window.Document().History().undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(DeleteRowLargestTable)->Unit(benchmark::kMillisecond);
+
+void ExportCsvLargestTable(benchmark::State& state) {
+    LargestTable table;
+    const QString target = table.folder.filePath("largest.csv");
+    for (auto _ : state) {
+        table.dialog.Answer(target);
+        table.window.ExportCsv();
+    }
+}
+BENCHMARK(ExportCsvLargestTable)->Unit(benchmark::kMillisecond);
+
+// Each import replaces the list (as one undo step) after the discard question.
+void ImportCsvLargestTable(benchmark::State& state) {
+    LargestTable table;
+    const QString source = table.folder.filePath("largest.csv");
+    table.dialog.Answer(source);
+    table.window.ExportCsv();
+    for (auto _ : state) {
+        table.dialog.AnswerDiscard(true);
+        table.dialog.Answer(source);
+        table.window.ImportCsv();
+    }
+}
+BENCHMARK(ImportCsvLargestTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // made from the layouts, and number texts.
 #include "model_files.h"
 #include "str_format.h"
+#include "string_csv.h"
 
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,9 @@ int main(int argc, char* argv[]) {
         {std::get<std::string>(string_editor::BuildStrImage({"AB", "C"})),
          std::get<std::string>(string_editor::BuildStrImage({std::string("a\0\n\tb", 5), "", "\xFF"})), std::string(8, '\0')});
     WriteSeeds(root / "fuzz_text_form", {"a\r\nb\r\n", "one\rtwo\nthree", ""});
+    WriteSeeds(root / "fuzz_strings_csv",
+               {string_editor::BuildStringsCsv({"Tank", std::string("a\0\r\n\\\x80\x81\xE9", 8), ""}),
+                "\xEF\xBB\xBFtext;row\n\"two\nlines\";2\n\xE2\x82\xAC;1\n", "row\ttext\r\n1\t\\x41\r\n"});
     WriteSeeds(root / "fuzz_type_list", {"Tank\r\nShip\r\n\r\n", "  Flak  \rTruck"});
     WriteSeeds(root / "fuzz_target_record", {TargetModelSeed('\0').substr(0, 74), TargetModelSeed('\xFF').substr(0, 74)});
     WriteSeeds(root / "fuzz_typed_fields", {TargetModelSeed('\0'), TargetModelSeed('\xFF')});

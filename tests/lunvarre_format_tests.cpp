@@ -1,5 +1,6 @@
 #include "byte_glyphs.h"
 #include "str_format.h"
+#include "string_csv.h"
 #include "string_find.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,22 @@ TEST(FindTest, StandInsAreTheCodesWithoutALetterOfTheirOwn) {
         const bool expected = code < 32 || code == 127 || unassigned.contains(code) || code == 0xA0 || code == 0xAD;
         EXPECT_EQ(IsStandIn(static_cast<std::uint8_t>(code)), expected) << code;
     }
+}
+
+// Every code is written as its Latin-1 or Windows-1252 character or as an
+// escape, and reads back as itself.
+TEST(StringCsvTest, EveryCodeIsACharacterOrAnEscapeAndComesBack) {
+    const std::set<int> unassigned = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+    std::string all;
+    for (int code = 0; code < 256; ++code) {
+        const std::string text = string_editor::CsvTextOf(std::string(1, static_cast<char>(code)));
+        const bool escaped = code < 32 || code == 127 || code == '\\' || unassigned.contains(code);
+        EXPECT_EQ(text.starts_with('\\'), escaped) << code;
+        all += static_cast<char>(code);
+    }
+    EXPECT_EQ(string_editor::CsvTextOf("\r\x80\xE9"), "\\r\xE2\x82\xAC\xC3\xA9");
+    const auto back = string_editor::ParseStringsCsv(string_editor::BuildStringsCsv({all, "", "a,\"b\"\n"}));
+    EXPECT_EQ(std::get<StringList>(back), (StringList{all, "", "a,\"b\"\n"}));
 }
 
 }  // namespace

@@ -554,3 +554,175 @@ TEST_F(LunvarreWindowTest, SavesAndReadsSayWhatHappened) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each row command is one step of the history: undo gives the list read back,
+// redo the changed one, and the capacity follows every step.
+TEST_F(LunvarreWindowTest, RowCommandsAreUndoableStepsThatSayWhatMoved) {
+    const StringList read = {"a", "bb", "c", "d"};
+    struct RowCase {
+        const char* name;
+        std::vector<int> selected;  // the first one current
+        std::function<void(Pnameform&)> run;
+        StringList after;
+        int current;
+        const char* status;
+    };
+    const RowCase cases[] = {
+        {"Insert",
+         {1},
+         &Pnameform::InsertRow,
+         {"a", "", "bb", "c", "d"},
+         1,
+         "Row 2 of 5. Rows 2 to 4 moved down by one: the game finds a string by its row."},
+        {"InsertWithNoRowCurrent", {}, &Pnameform::InsertRow, {"a", "bb", "c", "d", ""}, 4, "Row 5 of 5"},
+        {"Append", {0}, &Pnameform::AppendRow, {"a", "bb", "c", "d", ""}, 4, "Row 5 of 5"},
+        {"Duplicate",
+         {1},
+         &Pnameform::DuplicateRow,
+         {"a", "bb", "bb", "c", "d"},
+         2,
+         "Row 3 of 5. Rows 3 to 4 moved down by one: the game finds a string by its row."},
+        {"DeleteTwoNeighbours",
+         {1, 2},
+         &Pnameform::DeleteRows,
+         {"a", "d"},
+         1,
+         "Row 2 of 2. Deleted 2 rows. Row 4 moved up by 2: the game finds a string by its row."},
+        {"DeleteApart",
+         {0, 2},
+         &Pnameform::DeleteRows,
+         {"bb", "d"},
+         0,
+         "Row 1 of 2. Deleted 2 rows. Rows 2 to 4 moved up: the game finds a string by its row."},
+        {"DeleteTheLast", {3}, &Pnameform::DeleteRows, {"a", "bb", "c"}, 2, "Row 3 of 3. Deleted 1 row."},
+        {"MoveUp",
+         {2, 3},
+         &Pnameform::MoveRowsUp,
+         {"a", "c", "d", "bb"},
+         1,
+         "Row 2 of 4. Rows 2 to 4 changed places: the game finds a string by its row."},
+        {"MoveDownApart",
+         {0, 2},
+         &Pnameform::MoveRowsDown,
+         {"bb", "a", "d", "c"},
+         1,
+         "Row 2 of 4. Rows 1 to 4 changed places: the game finds a string by its row."},
+        {"MoveUpFromTheTop", {0, 1}, &Pnameform::MoveRowsUp, read, 0, "Not moved: row 1 is the first row."},
+        {"DeleteNothingSelected", {}, &Pnameform::DeleteRows, read, -1, "Not deleted: select the rows to delete first."}};
+    for (const RowCase& c : cases) {
+        Read("names.str", StrImage(read));
+        auto* grid = Find<QTableView>("Grid");
+        for (std::size_t i = 0; i < c.selected.size(); ++i) {
+            const QModelIndex index = grid->model()->index(c.selected[i], 0);
+            if (i == 0)
+                grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            grid->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        c.run(*window_);
+        EXPECT_EQ(window_->Strings(), c.after) << c.name;
+        EXPECT_EQ(grid->currentIndex().row(), c.current) << c.name;
+        EXPECT_EQ(Text("StatusLine"), c.status) << c.name;
+        EXPECT_EQ(Text("Capacity"), QStringLiteral("%1 of 65,535 bytes").arg(string_editor::StrDataSize(c.after))) << c.name;
+        EXPECT_EQ(window_->isWindowModified(), c.after != read) << c.name;
+        window_->Document().History().undo();
+        EXPECT_EQ(window_->Strings(), read) << c.name;
+        EXPECT_FALSE(window_->isWindowModified()) << c.name;
+        window_->Document().History().redo();
+        EXPECT_EQ(window_->Strings(), c.after) << c.name;
+        if (window_->isWindowModified()) dialog_.AnswerDiscard(true);
+    }
+}
+
+TEST_F(LunvarreWindowTest, CapacityTurnsRedOverTheLimitAndGoToRowFindsRows) {
+    Read("big.txt", std::string(13106, '\r') + std::string(70, 'x'));
+    EXPECT_EQ(Text("Capacity"), "65,605 of 65,535 bytes, 70 too many for a string file");
+    EXPECT_TRUE(Find<QLabel>("Capacity")->styleSheet().contains("color"));
+    Click("Command2");
+    EXPECT_TRUE(Text("StatusLine").startsWith("Not saved")) << Text("StatusLine").toStdString();
+
+    ActivateForShortcuts(window_.get());
+    PressKeys(Find<QTableView>("Grid"), Qt::Key_G, Qt::ControlModifier);
+    auto* rowNumber = Find<QLineEdit>("RowNumber");
+    EXPECT_TRUE(rowNumber->isVisible());
+    for (const auto& [typed, says] : {std::pair<const char*, const char*>{"13107", "Row 13107 of 13107"},
+                                      {"0", "Not moved: \"0\" is no row number; the list has rows 1 to 13107."},
+                                      {"12", "Row 12 of 13107"}}) {
+        rowNumber->setText(typed);
+        QTest::keyClick(rowNumber, Qt::Key_Return);
+        EXPECT_EQ(Text("StatusLine"), says);
+    }
+    EXPECT_EQ(Find<QTableView>("Grid")->currentIndex().row(), 11);
+    QTest::keyClick(rowNumber, Qt::Key_Escape);
+    EXPECT_FALSE(rowNumber->isVisible());
+}
+
+// A CSV file that cannot give a list is refused whole: the list, its history
+// and the unsaved marker stay as they were.
+TEST_F(LunvarreWindowTest, RefusedCsvFilesChangeNothing) {
+    struct Refused {
+        const char* name;
+        std::string csv;
+        const char* says;
+    };
+    const Refused files[] = {
+        {"NoHeader", "1,a\r\n", "the file has no header line \"row,text\""},
+        {"Gap", "row,text\r\n1,a\r\n3,c\r\n", "column \"row\": row 2 is missing, but the file has 2 rows"},
+        {"Twice", "row,text\r\n1,a\r\n1,b\r\n",
+         "row 2 of the file (line 3), column \"row\": row 1 is there twice, also in row 1 of the file"},
+        {"NotANumber", "row;text\r\nx;a\r\n",
+         "row 1 of the file (line 2), column \"row\": \"x\" is not a row number (1, 2, 3, …)"},
+        {"BadEscape", "row,text\r\n1,\"a\\qb\"\r\n",
+         "row 1 of the file (line 2), column \"text\": \\q at character 2 is no escape; use \\n, \\t, \\r, \\0, \\\\ or \\x with "
+         "two hex "
+         "digits"},
+        {"NoEightBitCode", "row,text\r\n1,\xC5\x81\r\n",
+         "row 1 of the file (line 2), column \"text\": the character \"\xC5\x81\" at character 1 has no 8-bit code"},
+        {"Unclosed", "row,text\r\n1,\"open\r\n", "the quoted field that starts on line 2 is never closed"}};
+    Read("names.str", StrImage({"kept"}));
+    ClickRow(0);
+    EditBox()->SetBytes("changed");
+    Click("Command3");
+    for (const Refused& file : files) {
+        WriteBytes(Path("in.csv"), file.csv);
+        dialog_.AnswerUnsaved(window_controls::UnsavedAnswer::Discard);
+        dialog_.Answer(Path("in.csv"));
+        window_->ImportCsv();
+        EXPECT_EQ(Text("StatusLine"),
+                  QStringLiteral("Not imported from %1: %2.").arg(Path("in.csv"), QString::fromUtf8(file.says)))
+            << file.name;
+        EXPECT_EQ(window_->Strings(), (StringList{"changed"})) << file.name;
+        EXPECT_EQ(window_->Document().History().count(), 1) << file.name;
+        EXPECT_TRUE(window_->isWindowModified()) << file.name;
+    }
+}
+
+// What a spreadsheet writes comes in as one undoable step; an export of every
+// code reads back as the same list; the file commands' dialog keeps its settings.
+TEST_F(LunvarreWindowTest, CsvImportAndExportKeepEveryCode) {
+    std::string all(256, '\0');
+    for (int code = 0; code < 256; ++code) all[static_cast<std::size_t>(code)] = static_cast<char>(code);
+    const StringList strings = {all, "Line\r\nbreak", "", "comma, \"quote\""};
+    Read("names.str", StrImage(strings));
+    dialog_.Answer(Path("out.csv"));
+    window_->ExportCsv();
+    EXPECT_EQ(dialog_.Requests().back().filter, "CSV files|*.csv|All files|*.*");
+    EXPECT_EQ(dialog_.Requests().back().fileName, Path("names.csv"));
+    EXPECT_EQ(dialog_.FileName, Path("names.str"));  // "Save *.txt" still offers the list's file
+    const std::string csv = ReadBytes(Path("out.csv"));
+    EXPECT_NE(csv.find("\r\n2,Line\\r\\nbreak\r\n3,\r\n4,\"comma, \"\"quote\"\"\"\r\n"), std::string::npos);
+
+    WriteBytes(Path("sheet.csv"), "\xEF\xBB\xBFtext;row\n\"two\nlines\";2\n\xE2\x82\xAC;1\n");
+    for (const QString& file : {Path("sheet.csv"), Path("out.csv")}) {
+        if (window_->isWindowModified()) dialog_.AnswerDiscard(true);
+        dialog_.Answer(file);
+        window_->ImportCsv();
+    }
+    EXPECT_EQ(window_->Strings(), strings);
+    window_->Document().History().undo();
+    EXPECT_EQ(window_->Strings(), (StringList{"\x80", "two\nlines"}));
+    EXPECT_TRUE(window_->isWindowModified());
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "pnameform.h"
 #include "record_layout.h"
 #include "str_format.h"
+#include "string_csv.h"
 #include "support/user_input.h"
 #include "target_model_window.h"
 
@@ -33,6 +34,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QLocale>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -217,9 +220,12 @@ public:
     // The path this action's dialog accepted for a save, or for an open whose
     // title starts so (the record, not the type list); none after a cancel.
     [[nodiscard]] std::optional<QString> Accepted(bool save, const QString& openTitle = {}) const {
+        return Accepted(save, [&](const Request& request) { return save || request.title.startsWith(openTitle); });
+    }
+    // The path a request of that kind accepted in this action.
+    [[nodiscard]] std::optional<QString> Accepted(bool save, const std::function<bool(const Request&)>& kind) const {
         for (const Shown& each : shown) {
-            if (each.request.save == save && each.answer && (save || each.request.title.startsWith(openTitle)))
-                return each.answer;
+            if (each.request.save == save && each.answer && kind(each.request)) return each.answer;
         }
         return std::nullopt;
     }
@@ -227,9 +233,9 @@ public:
     // The file this action read from: the dialog's choice or the one dropped,
     // unless the unsaved-changes question held the read back.
     [[nodiscard]] std::optional<QString> ReadPath(const std::optional<QString>& dropped, bool saveSucceeded,
-                                                  const QString& openTitle = {}) const {
+                                                  const std::function<bool(const Request&)>& kind) const {
         if (HeldBack(saveSucceeded)) return std::nullopt;
-        if (std::optional<QString> chosen = Accepted(false, openTitle)) return chosen;
+        if (std::optional<QString> chosen = Accepted(false, kind)) return chosen;
         return dropped;
     }
 
@@ -326,6 +332,7 @@ public:
             {"click a row", 8, [this] { return ClickRow(); }},
             {"move in a list", 6, [this] { return MoveInList(); }},
             {"press a shortcut", 8, [this] { return PressShortcut(); }},
+            {"choose from a menu", 5, [this] { return ChooseFromMenu(); }},
             {"drop", 3, [this] { return Drop(); }},
         };
     }
@@ -418,12 +425,17 @@ private:
         view->scrollTo(index);
         const QPoint at = view->visualRect(index).center();
         const bool twice = random_.Chance(20) && !view->objectName().startsWith("Dir");
+        // Ctrl and Shift add rows to a selection.
+        const Qt::KeyboardModifiers modifiers = random_.Chance(80)   ? Qt::NoModifier
+                                                : random_.Chance(50) ? Qt::ControlModifier
+                                                                     : Qt::ShiftModifier;
         if (twice) {
-            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, modifiers, at);
         } else {
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, at);
         }
-        return std::string(twice ? "double-click" : "click") + " row " + std::to_string(row) + " of " + Describe(view);
+        return std::string(twice ? "double-click" : "click") + " row " + std::to_string(row) + " of " + Describe(view) +
+               " with " + std::to_string(modifiers.toInt());
     }
 
     std::string MoveInList() {
@@ -456,13 +468,36 @@ private:
                                              {Qt::Key_Y, Qt::ControlModifier},
                                              {Qt::Key_C, Qt::ControlModifier},
                                              {Qt::Key_Q, Qt::ControlModifier},
-                                             {Qt::Key_Escape, Qt::NoModifier}};
+                                             {Qt::Key_Escape, Qt::NoModifier},
+                                             {Qt::Key_N, Qt::ControlModifier},
+                                             {Qt::Key_D, Qt::ControlModifier},
+                                             {Qt::Key_G, Qt::ControlModifier},
+                                             {Qt::Key_Plus, Qt::ControlModifier},
+                                             {Qt::Key_Minus, Qt::ControlModifier},
+                                             {Qt::Key_Up, Qt::AltModifier},
+                                             {Qt::Key_Down, Qt::AltModifier},
+                                             {Qt::Key_Insert, Qt::NoModifier},
+                                             {Qt::Key_Delete, Qt::NoModifier}};
         const Keys keys = random_.Pick(shortcuts);
         QWidget* focus = QApplication::focusWidget();
         if (!focus || focus->window() != window_) focus = window_;
         QTest::keyClick(focus, keys.key, keys.modifiers);
         return "shortcut " + std::to_string(keys.key) + " with " + std::to_string(keys.modifiers.toInt()) + " from " +
                Describe(focus);
+    }
+
+    // Any enabled action of the window's menus, as a click on it would run it.
+    std::string ChooseFromMenu() {
+        std::vector<QAction*> actions;
+        for (QAction* menu : window_->findChild<QMenuBar*>()->actions()) {
+            for (QAction* action : menu->menu()->actions()) {
+                if (!action->isSeparator() && action->isEnabled()) actions.push_back(action);
+            }
+        }
+        if (actions.empty()) return "no menu";
+        QAction* action = actions[static_cast<std::size_t>(random_.Below(actions.size()))];
+        action->trigger();
+        return "menu " + action->objectName().toStdString();
     }
 
     std::string Drop() {
@@ -581,7 +616,8 @@ public:
         }
 
         // A read comes after the save the question may have run: it reads what that save wrote.
-        if (const std::optional<QString> read = dialog_.ReadPath(common_->lastDrop, saveClaimed, RecordTitlePrefix)) {
+        const auto recordDialog = [](const auto& request) { return request.title.startsWith(RecordTitlePrefix); };
+        if (const std::optional<QString> read = dialog_.ReadPath(common_->lastDrop, saveClaimed, recordDialog)) {
             const auto file = after.find(*read);
             const bool readable = file != after.end() && file->second && file->second->size() >= target_model::FileHeadLength;
             if (readable) {
@@ -654,14 +690,22 @@ class LunvarreRun {
 public:
     LunvarreRun(Sandbox& sandbox, Random& random)
         : sandbox_(sandbox), random_(random), dialog_(random, [this](bool save) {
-              return sandbox_.Answers(save, random_.Chance(50) ? QStringLiteral(".str") : QStringLiteral(".txt"));
+              const QString suffixes[] = {QStringLiteral(".str"), QStringLiteral(".txt"), QStringLiteral(".csv")};
+              return sandbox_.Answers(save, suffixes[random_.Below(3)]);
           }) {
         std::string all(256, '\0');
         for (int code = 0; code < 256; ++code) all[static_cast<std::size_t>(code)] = static_cast<char>(code);
-        sandbox_.Put("names.str", Image({"Hurricane", "Spitfire\tMk IX", all, "", "Line one\r\nline two"}));
+        const string_editor::StringList names = {"Hurricane", "Spitfire\tMk IX", all, "", "Line one\r\nline two"};
+        sandbox_.Put("names.str", Image(names));
         sandbox_.Put("NAMES.TXT", "Tank\r\nShip\nFlak\rBunker\r\n");
         sandbox_.Put("bad.str", std::string("\x40\x00\x00\x00\x01\x00\x00\x00\x04\x00\x00\x00z", 13));
         sandbox_.Put("big.txt", std::string(14000, 'x') + "\r\n" + std::string(std::size_t{13200} * 2, '\r'));
+        // CSV files as exported, as a spreadsheet writes them, and damaged.
+        sandbox_.Put("names.csv", string_editor::BuildStringsCsv(names));
+        sandbox_.Put("sheet.csv", "\xEF\xBB\xBFtext;row\n\"two\nlines\";2\n\xE2\x82\xAC;1\n");
+        sandbox_.Put("gap.csv", "row,text\r\n1,a\r\n3,c\r\n");
+        sandbox_.Put("escape.csv", "row,text\r\n1,a\\qb\r\n");
+        sandbox_.Put("foreign.csv", "row,text\r\n1,\xC5\x81\r\n");
         sandbox_.Folder("dir.str");
         sandbox_.Missing("missing.str");
         sandbox_.ReadOnly("locked.str", Image({"locked"}));
@@ -683,39 +727,57 @@ public:
     void Before() {
         listBefore_ = window_->Strings();
         currentBefore_ = CurrentRow();
+        stepsBefore_ = window_->Document().History().count();
+        strFormBefore_ = window_->Document().InStringFileForm();
         saves_.clear();
     }
 
     void CheckAfter(const Snapshot& before, const Snapshot& after, const std::string& done) {
         const string_editor::StringList& list = window_->Strings();
+        const string_editor::StringDocument& document = window_->Document();
         const std::optional<QString> saved = dialog_.Accepted(true);
+        const QString status = window_->findChild<QLabel*>("StatusLine")->text();
         // The document says which saves succeeded; a failed one holds back the command that asked for it.
         const bool saveClaimed = !saves_.isEmpty();
+        const bool exported = IsCsvDialog(true) && status.startsWith("Exported ");
         Check(!saveClaimed || (saves_ == QStringList{saved.value_or(QString())}),
               "a save succeeded that the dialog did not accept");
         for (const QString& path : ChangedPaths(before, after)) {
-            Check(saveClaimed && path == *saved, "a file changed without a save: " + path.toStdString());
+            Check((saveClaimed || exported) && path == *saved,
+                  "a file changed without a save or an export: " + path.toStdString());
         }
         // A save never changes the list: what it wrote is the list before the action.
-        if (saveClaimed) CheckSaved(*saved, dialog_.AnsweredSave() ? strForm_ : SavedStrForm(done));
+        if (saveClaimed) CheckSaved(*saved, dialog_.AnsweredSave() ? strFormBefore_ : SavedStrForm(done));
+        if (exported) CheckExported(*saved, list);
         if (dialog_.HeldBack(saveClaimed)) {
             Check(list == listBefore_ && window_->isVisible(), "an answer that keeps the list lost it");
         }
         if (IsEdit(done) && currentBefore_ < 0) Check(list == listBefore_, "\"Edit\" changed a row with no row current");
+        if (const std::optional<QString> imported = dialog_.Accepted(false, CsvRequest);
+            imported && !dialog_.HeldBack(saveClaimed)) {
+            CheckImported(*imported, after, list);
+        }
 
-        if (const std::optional<QString> read = dialog_.ReadPath(common_->lastDrop, saveClaimed)) {
+        const auto readRequest = [](const RandomDialog::Request& request) { return !CsvRequest(request); };
+        if (const std::optional<QString> read = dialog_.ReadPath(common_->lastDrop, saveClaimed, readRequest)) {
             const std::optional<string_editor::StringList> expected = ParseAsRead(*read, after);
             Check(list == expected.value_or(listBefore_), "the list is not what the read should give: " + read->toStdString());
             if (expected) {
-                baseline_ = *expected;
-                strForm_ = IsStrName(*read);
-                Check(CurrentRow() < 0, "a row is current right after a read");
+                fileContents_[*read] = *expected;
+                listRead_ = *expected;
+                Check(CurrentRow() < 0 && document.SavedPath() == *read, "a row is current right after a read");
             }
         }
+        const auto file = fileContents_.find(document.SavedPath());
+        const bool listSaved = file == fileContents_.end() ? list.empty() : list == file->second;
         const int current = CurrentRow();
         const bool pendingText = current >= 0 && string_editor::FromGlyphs(EditText()) != list[static_cast<std::size_t>(current)];
-        Check(window_->isWindowModified() == (list != baseline_ || pendingText),
-              "the unsaved marker does not match the list and the edit box");
+        Check(window_->isWindowModified() == (!listSaved || pendingText),
+              "the unsaved marker (" + std::to_string(window_->isWindowModified()) + ") does not match the list (saved " +
+                  std::to_string(listSaved) + " in " + document.SavedPath().toStdString() + ") and the edit box (pending " +
+                  std::to_string(pendingText) + ")");
+        CheckCapacity(list);
+        CheckHistoryGivesTheListRead(list);
         // Whatever was typed, pasted or undone, the boxes hold bytes only.
         Check(string_editor::FromGlyphs(EditText()).has_value(), "the edit box holds a character with no 8-bit code");
         Check(string_editor::FromGlyphs(window_->findChild<QLineEdit*>("FindText")->text()).has_value(),
@@ -738,11 +800,11 @@ private:
     }
     QString EditText() const { return window_->findChild<QPlainTextEdit*>("Text1")->document()->toRawText(); }
 
-    // "Edit", by its button or its shortcut Ctrl+E.
+    // "Edit", by its button, its menu action or its shortcut Ctrl+E.
     static bool IsEdit(const std::string& done) {
         const std::string shortcut =
             "shortcut " + std::to_string(Qt::Key_E) + " with " + std::to_string(Qt::ControlModifier) + " ";
-        return done.find("Command3") != std::string::npos || done.starts_with(shortcut);
+        return done == "click Command3" || done == "menu StoreEdit" || done.starts_with(shortcut);
     }
 
     // The file holds the list before the action in the form of the save that
@@ -760,17 +822,61 @@ private:
         // The text form ends a line at every CR: a string holding one comes back as two.
         const string_editor::StringList readable = strForm ? list : string_editor::ParseTextForm(expected);
         Check(fresh.Strings() == readable, "a fresh window reads another list");
-        baseline_ = readable;  // a list that the text form splits stays unsaved
-        strForm_ = strForm_ || strForm;
+        fileContents_[path] = readable;  // a list that the text form splits stays unsaved
+    }
+
+    static bool CsvRequest(const RandomDialog::Request& request) { return request.filter.startsWith("CSV files"); }
+    [[nodiscard]] bool IsCsvDialog(bool save) const { return dialog_.Accepted(save, CsvRequest).has_value(); }
+
+    // An import gives the file's strings, or, refused, changes nothing.
+    void CheckImported(const QString& path, const Snapshot& files, const string_editor::StringList& list) const {
+        std::optional<string_editor::StringList> strings;
+        if (const auto file = files.find(path); file != files.end() && file->second) {
+            auto parsed = string_editor::ParseStringsCsv(*file->second);
+            if (auto* given = std::get_if<string_editor::StringList>(&parsed)) strings = std::move(*given);
+        }
+        if (strings) {
+            Check(list == *strings, "an import does not give the file's strings: " + path.toStdString());
+        } else {
+            Check(list == listBefore_ && window_->Document().History().count() == stepsBefore_,
+                  "a refused import changed the list: " + path.toStdString());
+        }
+    }
+
+    // An export read back gives the list on screen.
+    static void CheckExported(const QString& path, const string_editor::StringList& list) {
+        const auto imported = string_editor::ParseStringsCsv(ReadBytes(path));
+        Check(
+            std::holds_alternative<string_editor::StringList>(imported) && std::get<string_editor::StringList>(imported) == list,
+            "an export does not read back as the list: " + path.toStdString());
+    }
+
+    void CheckCapacity(const string_editor::StringList& list) {
+        const QString shown = window_->findChild<QLabel*>("Capacity")->text();
+        const QString size = QLocale(QLocale::English).toString(static_cast<qulonglong>(string_editor::StrDataSize(list)));
+        Check(shown.startsWith(size + " of 65,535 bytes"), "the capacity is not the list's data size: " + shown.toStdString());
+    }
+
+    // Undoing every step since the last read gives the list read, and redoing
+    // them the list on screen. The views are kept out of it: they see nothing
+    // change.
+    void CheckHistoryGivesTheListRead(const string_editor::StringList& list) {
+        string_editor::StringDocument& document = window_->Document();
+        const int steps = document.History().index();
+        const QSignalBlocker quiet(&document);
+        for (int i = 0; i < steps; ++i) document.History().undo();
+        Check(document.Strings() == listRead_, "undoing every step since the read does not give the list read");
+        for (int i = 0; i < steps; ++i) document.History().redo();
+        Check(document.Strings() == list, "redoing every step does not give the list back");
     }
 
     // Which of the two saves the action ran: its button, or its shortcut
-    // (Ctrl+S, or Ctrl+Shift+S for the text form).
+    // (Ctrl+S, or Ctrl+Shift+S for the text form), or its menu action.
     static bool SavedStrForm(const std::string& done) {
         if (done.starts_with("shortcut")) {
             return done.find("with " + std::to_string((Qt::ControlModifier | Qt::ShiftModifier).toInt())) == std::string::npos;
         }
-        return done.find("Command2") != std::string::npos;
+        return done == "click Command2" || done == "menu SaveStringFile";
     }
 
     Sandbox& sandbox_;
@@ -780,10 +886,12 @@ private:
     std::unique_ptr<CommonActions> common_;
     string_editor::StringList listBefore_;
     int currentBefore_ = -1;
+    int stepsBefore_ = 0;
+    bool strFormBefore_ = false;
     QStringList saves_;  // the files this action's saves wrote
-    string_editor::StringList baseline_;
-    bool strForm_ = false;   // the list came from a string file: the question's Save writes that form
-    QTemporaryDir scratch_;  // read-back copies, outside the files the run watches
+    string_editor::StringList listRead_;
+    std::map<QString, string_editor::StringList> fileContents_;  // what each file read or saved gives back
+    QTemporaryDir scratch_;                                      // read-back copies, outside the files the run watches
 };
 
 // ---- quenlow --------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUndoStack>
@@ -39,28 +40,37 @@ bool IsUndoOrRedoKey(const QKeyEvent* event) {
     return UndoKeys().contains(pressed) || RedoKeys().contains(pressed);
 }
 
-void AddShortcut(QWidget* window, const QList<QKeySequence>& keys, const std::function<void()>& action) {
-    auto* shortcut = new QAction(window);
-    shortcut->setShortcuts(keys);
-    shortcut->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QAction::triggered, window, action);
-    window->addAction(shortcut);
+QAction* AddMenuAction(QWidget* window, QMenu* menu, const char* name, const QString& text, const QList<QKeySequence>& keys,
+                       const std::function<void()>& run) {
+    auto* action = new QAction(text, window);
+    action->setObjectName(name);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    const QString plain = QString(text).remove(QLatin1Char('&'));
+    action->setToolTip(keys.isEmpty() ? plain
+                                      : QStringLiteral("%1 (%2)").arg(plain, keys.front().toString(QKeySequence::NativeText)));
+    QObject::connect(action, &QAction::triggered, window, run);
+    menu->addAction(action);
+    return action;
 }
 
-void GiveShortcut(QPushButton* button, const QKeySequence& keys) {
-    AddShortcut(button->window(), {keys}, [button] {
+QAction* AddButtonAction(QWidget* window, QMenu* menu, QPushButton* button, const char* name, const QString& text,
+                         const QKeySequence& keys) {
+    QAction* action = AddMenuAction(window, menu, name, text, {keys}, [button] {
         if (button->isEnabled()) button->click();
     });
     button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text().simplified(), keys.toString(QKeySequence::NativeText)));
+    return action;
 }
 
-void AddUndoShortcuts(QWidget* window, QUndoStack* stack) {
-    AddShortcut(window, UndoKeys(), [stack] { stack->undo(); });
-    AddShortcut(window, RedoKeys(), [stack] { stack->redo(); });
+void AddUndoActions(QWidget* window, QMenu* menu, QUndoStack* stack) {
+    AddMenuAction(window, menu, "Undo", QStringLiteral("&Undo"), UndoKeys(), [stack] { stack->undo(); });
+    AddMenuAction(window, menu, "Redo", QStringLiteral("&Redo"), RedoKeys(), [stack] { stack->redo(); });
 }
 
-void AddCloseShortcut(QWidget* window) {
-    AddShortcut(window, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [window] { window->close(); });
+void AddQuitAction(QWidget* window, QMenu* menu) {
+    AddMenuAction(window, menu, "Quit", QStringLiteral("&Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                  [window] { window->close(); });
 }
 
 void LeaveUndoKeysToWindow(QWidget* box) { box->installEventFilter(new UndoKeysToWindow(box)); }

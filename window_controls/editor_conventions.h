@@ -1,7 +1,7 @@
 #pragma once
-// What users expect of any editor window, beyond what its buttons do: keyboard
-// shortcuts for the buttons, undo and redo keys, Ctrl+Q to close, and a file
-// dropped onto the window.
+// What users expect of any editor window, beyond what its buttons do: its
+// actions in a menu bar with their shortcuts, undo and redo, Ctrl+Q to close,
+// and a file dropped onto the window.
 
 #include <QKeySequence>
 #include <QList>
@@ -10,7 +10,9 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QKeyEvent;
+class QMenu;
 class QMimeData;
 class QPushButton;
 class QUndoStack;
@@ -22,17 +24,21 @@ namespace window_controls {
 [[nodiscard]] QList<QKeySequence> RedoKeys();
 [[nodiscard]] bool IsUndoOrRedoKey(const QKeyEvent* event);
 
-// The shortcut clicks the button (at once, not animated) wherever the focus is
-// in its window; the button's tooltip names it. The caption is left alone.
-void GiveShortcut(QPushButton* button, const QKeySequence& keys);
+// A window action in one of its menus: a child of the window named `name`,
+// whose shortcuts work anywhere in the window and show in the menu and in the
+// action's tooltip.
+QAction* AddMenuAction(QWidget* window, QMenu* menu, const char* name, const QString& text, const QList<QKeySequence>& keys,
+                       const std::function<void()>& run);
 
-// A shortcut of the window that runs the action.
-void AddShortcut(QWidget* window, const QList<QKeySequence>& keys, const std::function<void()>& action);
+// A menu action that clicks the button (at once, not animated) while it is
+// enabled; the button's tooltip names the shortcut too. The caption stays.
+QAction* AddButtonAction(QWidget* window, QMenu* menu, QPushButton* button, const char* name, const QString& text,
+                         const QKeySequence& keys);
 
-// Undo and redo of the stack from anywhere in the window, and Ctrl+Q closing it
+// Undo and Redo of the stack, and Quit (Ctrl+Q), which closes the window
 // (closeEvent asks about unsaved changes).
-void AddUndoShortcuts(QWidget* window, QUndoStack* stack);
-void AddCloseShortcut(QWidget* window);
+void AddUndoActions(QWidget* window, QMenu* menu, QUndoStack* stack);
+void AddQuitAction(QWidget* window, QMenu* menu);
 
 // A text box's own undo would take the undo keys first: they go to the window.
 void LeaveUndoKeysToWindow(QWidget* box);

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -38,8 +40,8 @@ ModelBrowserWindow::ModelBrowserWindow(QWidget* parent) : QMainWindow(parent) {
     ConnectFileSide();
     ConnectModelSide();
     ConnectPicture();
+    BuildMenus();
     window_controls::ShowLabelsAsPlainText(this);
-    window_controls::AddCloseShortcut(this);
     setAcceptDrops(true);
     ShowFolder(folders_->Folder());
 }
@@ -204,15 +206,21 @@ void ModelBrowserWindow::SelectNodeRow(int node) {
 
 void ModelBrowserWindow::ConnectPicture() {
     connect(picture_, &ModelPicture::nodeClicked, this, &ModelBrowserWindow::SelectNodeRow);
+}
+
+// ---- the menus ----------------------------------------------------------------------
+
+void ModelBrowserWindow::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    window_controls::AddQuitAction(this, file);
     // Ctrl+C copies the picture while it is shown, and is left to the grid and the boxes otherwise.
-    auto* copyPicture = new QAction(this);
-    copyPicture->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QAction* copyPicture = window_controls::AddMenuAction(
+        this, edit, "CopyPicture", QStringLiteral("&Copy the picture"), {QKeySequence(Qt::CTRL | Qt::Key_C)},
+        [this] { QGuiApplication::clipboard()->setImage(picture_->grab().toImage()); });
     copyPicture->setEnabled(false);
-    connect(copyPicture, &QAction::triggered, this,
-            [this] { QGuiApplication::clipboard()->setImage(picture_->grab().toImage()); });
     connect(pages_, &QTabWidget::currentChanged, copyPicture,
             [this, copyPicture] { copyPicture->setEnabled(pages_->currentWidget() == picture_); });
-    addAction(copyPicture);
 }
 
 }  // namespace model_measure

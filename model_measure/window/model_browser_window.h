@@ -54,6 +54,7 @@ private:
     void ConnectFileSide();
     void ConnectModelSide();
     void ConnectPicture();
+    void BuildMenus();
     void ClearModel();
     void ShowModel(const ModelFile& file);
     void ReportError(const QString& text);

@@ -1,11 +1,45 @@
 #include "string_document.h"
 
 #include "edit_command.h"
+#include "step_command.h"
 #include "string_files.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace string_editor {
+namespace {
+
+std::size_t DataSizeOf(const std::string& string) { return 4 + string.size() + 1; }
+
+// Rows sorted, as runs of neighbours: {first, last} each.
+std::vector<std::pair<int, int>> Blocks(std::vector<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::pair<int, int>> blocks;
+    for (int row : rows) {
+        if (!blocks.empty() && blocks.back().second + 1 == row) {
+            blocks.back().second = row;
+        } else {
+            blocks.emplace_back(row, row);
+        }
+    }
+    return blocks;
+}
+
+QList<int> Rows(int first, int count) {
+    QList<int> rows;
+    for (int row = first; row < first + count; ++row) rows << row;
+    return rows;
+}
+
+}  // namespace
 
 StringDocument::StringDocument(QObject* parent) : QObject(parent) {}
+
+bool StringDocument::ListIsSaved() const {
+    const auto file = fileContents_.find(savedPath_);
+    return file == fileContents_.end() ? strings_.empty() : strings_ == file->second;
+}
 
 void StringDocument::SetPendingEditText(bool pending) {
     pendingEditText_ = pending;
@@ -16,15 +50,12 @@ file_access::FileResult<StringDocument::ReadFacts> StringDocument::Read(const QS
     auto read = ReadStringListFile(path);
     if (auto* error = std::get_if<file_access::FileError>(&read)) return std::move(*error);
     auto& file = std::get<StringListFile>(read);
-    emit aboutToReplaceList();
-    strings_ = std::move(file.strings);
-    savedStrings_ = strings_;
-    path_ = path;
-    inStringFileForm_ = file.stringFileForm;
+    const bool lfOnly = file.lfLineEndsOnly;
+    fileContents_[path] = file.strings;
+    SetState({std::move(file.strings), path, path, file.stringFileForm});
     history_.clear();
-    emit listReplaced();
     emit stateChanged();
-    return ReadFacts{file.lfLineEndsOnly};
+    return ReadFacts{lfOnly};
 }
 
 // Undo and redo put a string back; the first redo finds the window showing it already.
@@ -33,16 +64,149 @@ void StringDocument::StoreString(int row, std::string text) {
     if (text == before) return;
     history_.push(new document_base::EditCommand<std::string>(before, std::move(text),
                                                               [this, row](const std::string& value, bool alreadyShown) {
-                                                                  strings_[static_cast<std::size_t>(row)] = value;
+                                                                  std::string& string = strings_[static_cast<std::size_t>(row)];
+                                                                  dataSize_ = dataSize_ - string.size() + value.size();
+                                                                  string = value;
                                                                   emit stringChanged(row, alreadyShown);
                                                                   emit stateChanged();
                                                               }));
 }
 
+void StringDocument::InsertRows(int at, StringList strings) {
+    const int count = static_cast<int>(strings.size());
+    history_.push(new document_base::StepCommand(
+        [this, at, strings = std::move(strings)](bool firstRedo) {
+            InsertAt(at, strings);
+            StepDone(Rows(at, static_cast<int>(strings.size())), firstRedo);
+        },
+        [this, at, count] {
+            RemoveBlock(at, count);
+            StepDone(at < RowCount() ? QList<int>{at} : QList<int>{}, false);
+        }));
+}
+
+void StringDocument::RemoveRows(std::vector<int> rows) {
+    const std::vector<std::pair<int, int>> blocks = Blocks(std::move(rows));
+    if (blocks.empty()) return;
+    std::vector<StringList> removed;
+    removed.reserve(blocks.size());
+    for (const auto& [first, last] : blocks) {
+        removed.emplace_back(strings_.begin() + first, strings_.begin() + last + 1);
+    }
+    history_.push(new document_base::StepCommand(
+        [this, blocks](bool firstRedo) {
+            for (std::size_t i = blocks.size(); i-- > 0;) RemoveBlock(blocks[i].first, blocks[i].second - blocks[i].first + 1);
+            const int next = std::min(blocks.front().first, RowCount() - 1);
+            StepDone(next >= 0 ? QList<int>{next} : QList<int>{}, firstRedo);
+        },
+        [this, blocks, removed] {
+            QList<int> restored;
+            for (std::size_t i = 0; i < blocks.size(); ++i) {
+                InsertAt(blocks[i].first, removed[i]);
+                restored << Rows(blocks[i].first, static_cast<int>(removed[i].size()));
+            }
+            StepDone(restored, false);
+        }));
+}
+
+void StringDocument::MoveRows(std::vector<int> rows, int by) {
+    const std::vector<std::pair<int, int>> blocks = Blocks(std::move(rows));
+    if (blocks.empty()) return;
+    const auto move = [this](const std::vector<std::pair<int, int>>& moving, int step) {
+        QList<int> moved;
+        for (const auto& [first, last] : moving) {
+            MoveBlock(first, last, step);
+            moved << Rows(first + step, last - first + 1);
+        }
+        return moved;
+    };
+    std::vector<std::pair<int, int>> back;
+    back.reserve(blocks.size());
+    for (const auto& [first, last] : blocks) back.emplace_back(first + by, last + by);
+    history_.push(
+        new document_base::StepCommand([this, move, blocks, by](bool firstRedo) { StepDone(move(blocks, by), firstRedo); },
+                                       [this, move, back, by] { StepDone(move(back, -by), false); }));
+}
+
+void StringDocument::ReplaceStrings(StringList strings) {
+    history_.push(new document_base::EditCommand<StringList>(strings_, std::move(strings),
+                                                             [this](const StringList& value, bool alreadyShown) {
+                                                                 emit aboutToReplaceList();
+                                                                 strings_ = value;
+                                                                 dataSize_ = StrDataSize(strings_);
+                                                                 emit listReplaced();
+                                                                 StepDone({}, alreadyShown);
+                                                             }));
+}
+
+// The file changes with the list. Undo and redo each swap the list shown
+// with the one put aside, so that a save made on either side stays with it.
+void StringDocument::StartNewList() {
+    auto asideState = std::make_shared<ListState>();
+    const auto swap = [this, asideState] {
+        ListState shown{strings_, path_, savedPath_, inStringFileForm_};
+        SetState(*asideState);
+        *asideState = std::move(shown);
+    };
+    history_.push(new document_base::StepCommand(
+        [this, swap](bool firstRedo) {
+            swap();
+            StepDone({}, firstRedo);
+        },
+        [this, swap] {
+            swap();
+            StepDone({}, false);
+        }));
+}
+
+void StringDocument::SetState(const ListState& state) {
+    emit aboutToReplaceList();
+    strings_ = state.strings;
+    path_ = state.path;
+    savedPath_ = state.savedPath;
+    inStringFileForm_ = state.inStringFileForm;
+    dataSize_ = StrDataSize(strings_);
+    emit listReplaced();
+}
+
+void StringDocument::InsertAt(int at, const StringList& strings) {
+    emit aboutToInsertRows(at, static_cast<int>(strings.size()));
+    strings_.insert(strings_.begin() + at, strings.begin(), strings.end());
+    for (const std::string& string : strings) dataSize_ += DataSizeOf(string);
+    emit rowsInserted();
+}
+
+void StringDocument::RemoveBlock(int first, int count) {
+    emit aboutToRemoveRows(first, count);
+    const auto begin = strings_.begin() + first;
+    for (auto it = begin; it != begin + count; ++it) dataSize_ -= DataSizeOf(*it);
+    strings_.erase(begin, begin + count);
+    emit rowsRemoved();
+}
+
+// A block one place up takes the row above it below itself; one place down, the row below above itself.
+void StringDocument::MoveBlock(int first, int last, int by) {
+    const auto begin = strings_.begin();
+    if (by < 0) {
+        emit aboutToMoveRows(first, last, first - 1);
+        std::rotate(begin + first - 1, begin + first, begin + last + 1);
+    } else {
+        emit aboutToMoveRows(first, last, last + 2);
+        std::rotate(begin + first, begin + last + 1, begin + last + 2);
+    }
+    emit rowsMoved();
+}
+
+void StringDocument::StepDone(const QList<int>& rows, bool shown) {
+    emit rowsChangedByHistory(rows, shown);
+    emit stateChanged();
+}
+
 file_access::FileResult<std::size_t> StringDocument::SaveStringFile(const QString& path) {
     auto written = string_editor::SaveStringFile(path, strings_);
     if (std::holds_alternative<file_access::FileError>(written)) return written;
-    savedStrings_ = strings_;
+    fileContents_[path] = strings_;
+    savedPath_ = path;
     path_ = path;
     inStringFileForm_ = true;
     emit saved(path);
@@ -54,7 +218,8 @@ file_access::FileResult<std::size_t> StringDocument::SaveStringFile(const QStrin
 file_access::FileResult<std::size_t> StringDocument::SaveTextFile(const QString& path) {
     auto written = string_editor::SaveTextFile(path, strings_);
     if (std::holds_alternative<file_access::FileError>(written)) return written;
-    savedStrings_ = ParseTextForm(BuildTextForm(strings_));
+    fileContents_[path] = ParseTextForm(BuildTextForm(strings_));
+    savedPath_ = path;
     emit saved(path);
     emit stateChanged();
     return written;

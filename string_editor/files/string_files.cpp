@@ -1,5 +1,6 @@
 #include "string_files.h"
 
+#include "string_csv.h"
 #include "whole_files.h"
 
 namespace string_editor {
@@ -49,6 +50,23 @@ file_access::FileResult<std::size_t> SaveStringFile(const QString& path, const S
 
 file_access::FileResult<std::size_t> SaveTextFile(const QString& path, const StringList& list) {
     return ReplaceWith(path, BuildTextForm(list));
+}
+
+file_access::FileResult<StringList> ImportStringsCsv(const QString& path) {
+    auto read = file_access::ReadBytes(path);
+    if (auto* error = std::get_if<file_access::FileError>(&read)) return std::move(*error);
+    const QByteArray& bytes = std::get<QByteArray>(read);
+    std::variant<StringList, CsvImportError> parsed =
+        ParseStringsCsv({bytes.constData(), static_cast<std::size_t>(bytes.size())});
+    if (const auto* refused = std::get_if<CsvImportError>(&parsed)) {
+        const QString reason = QString::fromStdString(refused->message);
+        return file_access::FileError{QStringLiteral("Not imported from %1: %2.").arg(path, reason), reason};
+    }
+    return std::move(std::get<StringList>(parsed));
+}
+
+file_access::FileResult<std::size_t> ExportStringsCsv(const QString& path, const StringList& list) {
+    return ReplaceWith(path, BuildStringsCsv(list));
 }
 
 }  // namespace string_editor

@@ -32,4 +32,10 @@ struct StringListFile {
 [[nodiscard]] file_access::FileResult<std::size_t> SaveStringFile(const QString& path, const StringList& list);
 [[nodiscard]] file_access::FileResult<std::size_t> SaveTextFile(const QString& path, const StringList& list);
 
+// The strings of a CSV file written by ExportStringsCsv or a spreadsheet. Errors:
+// "Could not open PATH: reason", and for a file that cannot give a list "Not
+// imported from PATH: row R of the file (line L), column "C": what is wrong."
+[[nodiscard]] file_access::FileResult<StringList> ImportStringsCsv(const QString& path);
+[[nodiscard]] file_access::FileResult<std::size_t> ExportStringsCsv(const QString& path, const StringList& list);
+
 }  // namespace string_editor

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextDocument>
@@ -44,10 +46,12 @@ Pnameform::Pnameform(window_controls::FileDialog* dialog, QWidget* parent) : QMa
         dialog_ = ownedDialog_.get();
     }
     BuildWindow();
+    BuildMenus();
     ConnectDocument();
     ConnectCommands();
     ConnectEditing();
     ConnectFindBar();
+    ShowCapacity();
 }
 
 Pnameform::~Pnameform() = default;
@@ -57,12 +61,81 @@ void Pnameform::SetStatus(const QString& text) { statusLine_->setText(text); }
 // ---- the document shown ----------------------------------------------------------
 
 void Pnameform::ConnectDocument() {
-    connect(&document_, &StringDocument::stateChanged, this, [this] { setWindowModified(document_.IsModified()); });
+    connect(&document_, &StringDocument::stateChanged, this, [this] {
+        setWindowModified(document_.IsModified());
+        ShowCapacity();
+    });
     // Undo and redo make the row they put back current and load it, as a click would.
     connect(&document_, &StringDocument::stringChanged, this, [this](int row, bool shown) {
         if (!shown) SelectRow(row);
         UpdatePendingEditText();
     });
+    connect(&document_, &StringDocument::rowsChangedByHistory, this, [this](const QList<int>& rows, bool shown) {
+        if (!shown) SelectRows(rows);
+        UpdatePendingEditText();
+    });
+    // A new list, an import and their undo and redo may change the file too.
+    connect(&document_, &StringDocument::listReplaced, this, [this] {
+        if (fileName_->text() != document_.Path()) ShowFileName(document_.Path());
+    });
+}
+
+// Every action is in the menu bar; the row actions are on the grid's context
+// menu too, and Insert and Delete in the grid insert and delete rows.
+void Pnameform::BuildMenus() {
+    using window_controls::AddButtonAction;
+    using window_controls::AddMenuAction;
+    const auto button = [this](const char* name) { return centralWidget()->findChild<QPushButton*>(name); };
+    const auto keys = [](QKeyCombination combination) { return QList<QKeySequence>{QKeySequence(combination)}; };
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    AddMenuAction(this, file, "NewList", QStringLiteral("&New list"), keys(Qt::CTRL | Qt::Key_N), [this] { NewList(); });
+    AddButtonAction(this, file, button("Command1"), "ReadList", QStringLiteral("&Read…"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddButtonAction(this, file, button("Command2"), "SaveStringFile", QStringLiteral("&Save *.str file…"),
+                    QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddButtonAction(this, file, button("Command4"), "SaveTextFile", QStringLiteral("Save *.&txt…"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    file->addSeparator();
+    AddMenuAction(this, file, "ImportCsv", QStringLiteral("&Import CSV…"), {}, [this] { ImportCsv(); });
+    AddMenuAction(this, file, "ExportCsv", QStringLiteral("&Export CSV…"), {}, [this] { ExportCsv(); });
+    file->addSeparator();
+    window_controls::AddQuitAction(this, file);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    window_controls::AddUndoActions(this, edit, &document_.History());  // the edit box keeps the keys for its own typing
+    edit->addSeparator();
+    AddButtonAction(this, edit, button("Command3"), "StoreEdit", QStringLiteral("Store the edit &box in the row"),
+                    QKeySequence(Qt::CTRL | Qt::Key_E));
+    edit->addSeparator();
+    const QList<QAction*> rowActions = {
+        AddMenuAction(this, edit, "InsertRow", QStringLiteral("&Insert row"),
+                      {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, [this] { InsertRow(); }),
+        AddMenuAction(this, edit, "AppendRow", QStringLiteral("&Append row"), {}, [this] { AppendRow(); }),
+        AddMenuAction(this, edit, "DuplicateRow", QStringLiteral("D&uplicate row"), keys(Qt::CTRL | Qt::Key_D),
+                      [this] { DuplicateRow(); }),
+        AddMenuAction(this, edit, "DeleteRows", QStringLiteral("&Delete rows"), keys(Qt::CTRL | Qt::Key_Minus),
+                      [this] { DeleteRows(); }),
+        AddMenuAction(this, edit, "MoveRowsUp", QStringLiteral("Move rows &up"), keys(Qt::ALT | Qt::Key_Up),
+                      [this] { MoveRowsUp(); }),
+        AddMenuAction(this, edit, "MoveRowsDown", QStringLiteral("Move rows do&wn"), keys(Qt::ALT | Qt::Key_Down),
+                      [this] { MoveRowsDown(); }),
+        AddMenuAction(this, edit, "GoToRow", QStringLiteral("&Go to row…"), keys(Qt::CTRL | Qt::Key_G),
+                      [this] { ShowGoToRow(); })};
+    grid_->addActions(rowActions);
+    for (const auto& [key, run] : {std::pair<Qt::Key, void (Pnameform::*)()>{Qt::Key_Insert, &Pnameform::InsertRow},
+                                   std::pair<Qt::Key, void (Pnameform::*)()>{Qt::Key_Delete, &Pnameform::DeleteRows}}) {
+        auto* inGrid = new QAction(grid_);
+        inGrid->setShortcut(QKeySequence(key));
+        inGrid->setShortcutContext(Qt::WidgetShortcut);
+        connect(inGrid, &QAction::triggered, this, run);
+        grid_->addAction(inGrid);
+    }
+    edit->addSeparator();
+    AddMenuAction(this, edit, "ShowFind", QStringLiteral("&Find…"), keys(Qt::CTRL | Qt::Key_F), [this] { ShowFindBar(); });
+    AddMenuAction(this, edit, "FindNextRow", QStringLiteral("Find &next"), keys(Qt::Key_F3),
+                  [this] { Find(FindDirection::Next); });
+    AddMenuAction(this, edit, "FindPreviousRow", QStringLiteral("Find &previous"), keys(Qt::SHIFT | Qt::Key_F3),
+                  [this] { Find(FindDirection::Previous); });
 }
 
 int Pnameform::CurrentRow() const {
@@ -185,6 +258,61 @@ bool Pnameform::SaveTextFile() {
     return true;
 }
 
+// An empty list of no file; undo brings the list before back.
+void Pnameform::NewList() {
+    if (!MayDiscardChanges()) return;
+    document_.StartNewList();
+    editBox_->SetBytes({});
+    SetAutoText(count_, QString());
+    SetStatus(QStringLiteral("A new, empty list."));
+}
+
+std::optional<QString> Pnameform::AskCsvFile(bool save, const QString& title, const QString& proposed) {
+    const QString keptTitle = dialog_->Title;  // the file commands' settings
+    const QString keptFilter = dialog_->Filter;
+    const QString keptFileName = dialog_->FileName;
+    const QString keptInitDir = dialog_->InitDir;
+    dialog_->Title = title;
+    dialog_->Filter = QStringLiteral("CSV files|*.csv|All files|*.*");
+    dialog_->FileName = proposed;
+    dialog_->InitDir = QDir::currentPath();
+    const window_controls::DialogOutcome outcome = save ? dialog_->ShowSave() : dialog_->ShowOpen();
+    const QString chosen = dialog_->FileName;
+    dialog_->Title = keptTitle;
+    dialog_->Filter = keptFilter;
+    dialog_->FileName = keptFileName;
+    dialog_->InitDir = keptInitDir;
+    if (outcome == window_controls::DialogOutcome::Cancelled || chosen.isEmpty()) return std::nullopt;
+    return chosen;
+}
+
+// The CSV file's strings replace the list as one step of the history; a file
+// that cannot give a list changes nothing.
+void Pnameform::ImportCsv() {
+    if (!MayDiscardChanges()) return;
+    const std::optional<QString> path = AskCsvFile(false, QStringLiteral("Import strings from a CSV file"), QString());
+    if (!path) return;
+    file_access::FileResult<StringList> strings = ImportStringsCsv(*path);
+    if (const auto* error = std::get_if<file_access::FileError>(&strings)) return SetStatus(error->message);
+    const std::size_t count = std::get<StringList>(strings).size();
+    editBox_->SetBytes({});
+    document_.ReplaceStrings(std::move(std::get<StringList>(strings)));
+    grid_->setCurrentIndex({});
+    SetStatus(QStringLiteral("Imported %1 from %2.").arg(CountOf(count, "string"), *path));
+}
+
+void Pnameform::ExportCsv() {
+    const QFileInfo listFile(document_.Path());
+    const QString proposed =
+        document_.Path().isEmpty() ? QString() : listFile.dir().filePath(listFile.completeBaseName() + ".csv");
+    const std::optional<QString> path = AskCsvFile(true, QStringLiteral("Export the strings to a CSV file"), proposed);
+    if (!path) return;
+    const file_access::FileResult<std::size_t> written = ExportStringsCsv(*path, document_.Strings());
+    if (const auto* error = std::get_if<file_access::FileError>(&written)) return SetStatus(error->message);
+    SetStatus(QStringLiteral("Exported %1 (%2) to %3.")
+                  .arg(CountOf(document_.Strings().size(), "string"), CountOf(std::get<std::size_t>(written), "byte"), *path));
+}
+
 // ---- unsaved changes, closing and drops ------------------------------------------
 
 QString Pnameform::UnsavedQuestion() const {
@@ -241,6 +369,7 @@ void Pnameform::ConnectEditing() {
     // it, so that "Edit" never stores one row's text into another.
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         LoadRow(current.row());
+        ShowRowStatus(current.row());
         UpdatePendingEditText();
     });
     // Text typed into the edit box and not stored counts as an unsaved change.
@@ -302,9 +431,15 @@ void Pnameform::InsertChr() {
     InsertCode(static_cast<std::uint8_t>(std::trunc(value)));
 }
 
-// ---- find ----------------------------------------------------------------------------
+// ---- find and go to row ---------------------------------------------------------------
 
 void Pnameform::ConnectFindBar() {
+    connect(rowNumber_, &QLineEdit::returnPressed, this, &Pnameform::GoToRow);
+    auto* closeRowNumber = new QAction(rowNumber_);
+    closeRowNumber->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeRowNumber->setShortcutContext(Qt::WidgetShortcut);
+    connect(closeRowNumber, &QAction::triggered, this, [this] { HideUnderGrid(rowNumber_); });
+    rowNumber_->addAction(closeRowNumber);
     connect(findBar_, &FindBar::findRequested, this, &Pnameform::Find);
     connect(findBar_, &FindBar::closeRequested, this, &Pnameform::HideFindBar);
     connect(findBar_, &FindBar::refused, this, [this](const QString& text) {

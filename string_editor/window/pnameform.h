@@ -8,10 +8,12 @@
 #include "string_find.h"
 #include "string_list_model.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -35,7 +37,9 @@ public:
     ~Pnameform() override;
 
     [[nodiscard]] const StringList& Strings() const { return document_.Strings(); }
+    // The document shown; a change made to it directly shows as any other does.
     [[nodiscard]] const StringDocument& Document() const { return document_; }
+    [[nodiscard]] StringDocument& Document() { return document_; }
 
     void LoadPnames();
     void SavePnames();
@@ -49,6 +53,22 @@ public:
     void Find(FindDirection direction);
     void ShowFindBar();
 
+    // The list: a new one, and CSV files both ways.
+    void NewList();
+    void ImportCsv();
+    void ExportCsv();
+    // Rows, each one step of the history: before the current row (or at the
+    // end), at the end, a copy of the current row, and the selected rows gone
+    // or one place up or down.
+    void InsertRow();
+    void AppendRow();
+    void DuplicateRow();
+    void DeleteRows();
+    void MoveRowsUp();
+    void MoveRowsDown();
+    // Shows the row number box in the find bar's place; Enter there goes to the row.
+    void ShowGoToRow();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -56,7 +76,8 @@ protected:
 
 private:
     void BuildWindow();
-    void AddEditorConventions();
+    void LeaveUndoKeysToWindow();
+    void BuildMenus();
     void ConnectDocument();
     void ConnectCommands();
     void ConnectEditing();
@@ -64,6 +85,17 @@ private:
     void Load(const std::optional<QString>& dropped);
     void LoadRow(int row);
     void HideFindBar();
+    void ShowUnderGrid(QWidget* bar);
+    void HideUnderGrid(QWidget* bar);
+    void GoToRow();
+    void SelectRows(const QList<int>& rows);
+    [[nodiscard]] std::vector<int> SelectedRows() const;
+    void MoveSelectedRows(int by);
+    void ReportRowChange(const QString& change);
+    void ShowRowStatus(int row);
+    void ShowCapacity();
+    // Keeps the dialog's settings of the file commands across a CSV command's dialog.
+    std::optional<QString> AskCsvFile(bool save, const QString& title, const QString& proposed);
     bool SaveStringFile();
     bool SaveTextFile();
     void ShowFileName(const QString& path);
@@ -90,6 +122,8 @@ private:
     ByteEdit* editBox_ = nullptr;    // Text1
     QTableView* grid_ = nullptr;     // Grid
     FindBar* findBar_ = nullptr;
+    QLineEdit* rowNumber_ = nullptr;  // RowNumber
+    QLabel* capacity_ = nullptr;      // Capacity
 };
 
 }  // namespace string_editor

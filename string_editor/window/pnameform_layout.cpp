@@ -108,7 +108,8 @@ void Pnameform::BuildWindow() {
     grid_->verticalHeader()->setDefaultSectionSize(std::max(textHeight, standInHeight) + 4);
     grid_->setItemDelegate(new GlyphDelegate(grid_));
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);  // rows to delete or move
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setWordWrap(false);
     PlaceTwips(grid_, GridTwips[0], GridTwips[1], GridTwips[2], GridTwips[3]);
@@ -124,45 +125,57 @@ void Pnameform::BuildWindow() {
 
     findBar_ = new FindBar(central);
     findBar_->hide();
+    rowNumber_ = new QLineEdit(central);
+    rowNumber_->setObjectName("RowNumber");
+    rowNumber_->setToolTip(QStringLiteral("Type a row number and press Enter; Escape closes this box"));
+    rowNumber_->hide();
 
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName("StatusLine");
     statusLine_->setWordWrap(true);  // a message with a long path is shown whole
     statusBar()->addWidget(statusLine_, 1);
+    capacity_ = new QLabel(this);
+    capacity_->setObjectName("Capacity");
+    capacity_->setToolTip(
+        QStringLiteral("The string file's data size of the list: 4 bytes a string, plus its length and "
+                       "its terminator"));
+    statusBar()->addPermanentWidget(capacity_);
     statusBar()->setSizeGripEnabled(false);
     window_controls::ShowLabelsAsPlainText(this);
-    AddEditorConventions();
+    LeaveUndoKeysToWindow();
 }
 
-void Pnameform::AddEditorConventions() {
-    QWidget* central = centralWidget();
-    const std::pair<const char*, QKeySequence> shortcuts[] = {{"Command1", QKeySequence(Qt::CTRL | Qt::Key_O)},
-                                                              {"Command2", QKeySequence(Qt::CTRL | Qt::Key_S)},
-                                                              {"Command4", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-                                                              {"Command3", QKeySequence(Qt::CTRL | Qt::Key_E)}};
-    for (const auto& [name, keys] : shortcuts) window_controls::GiveShortcut(central->findChild<QPushButton*>(name), keys);
-    window_controls::AddUndoShortcuts(this, &document_.History());  // the edit box keeps them for its own typing
-    window_controls::AddCloseShortcut(this);
-    window_controls::LeaveUndoKeysToWindow(codeBox_);
-    window_controls::LeaveUndoKeysToWindow(findBar_->findChild<QLineEdit*>("FindText"));
-    window_controls::AddShortcut(this, {QKeySequence(Qt::CTRL | Qt::Key_F)}, [this] { ShowFindBar(); });
-    window_controls::AddShortcut(this, {QKeySequence(Qt::Key_F3)}, [this] { Find(FindDirection::Next); });
-    window_controls::AddShortcut(this, {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, [this] { Find(FindDirection::Previous); });
+// The text boxes other than the edit box leave the undo keys to the window.
+void Pnameform::LeaveUndoKeysToWindow() {
+    for (QLineEdit* box : {codeBox_, findBar_->findChild<QLineEdit*>("FindText"), rowNumber_}) {
+        window_controls::LeaveUndoKeysToWindow(box);
+    }
     setAcceptDrops(true);
 }
 
-void Pnameform::ShowFindBar() {
+// The find bar and the row number box take the same place under the grid,
+// one at a time; the grid gives up their height while one is shown.
+void Pnameform::ShowUnderGrid(QWidget* bar) {
+    for (QWidget* other : std::initializer_list<QWidget*>{findBar_, rowNumber_}) {
+        if (other != bar) other->hide();
+    }
     const int barHeight = common::TwipsToPixels(FindBarTwips);
     grid_->resize(grid_->width(), common::TwipsToPixels(GridTwips[3]) - barHeight);
-    findBar_->setGeometry(grid_->x(), grid_->geometry().bottom() + 1, grid_->width(), barHeight);
-    findBar_->show();
-    findBar_->FocusText();
+    bar->setGeometry(grid_->x(), grid_->geometry().bottom() + 1, grid_->width(), barHeight);
+    bar->show();
 }
 
-void Pnameform::HideFindBar() {
-    findBar_->hide();
+void Pnameform::HideUnderGrid(QWidget* bar) {
+    bar->hide();
     grid_->resize(grid_->width(), common::TwipsToPixels(GridTwips[3]));
     grid_->setFocus();
 }
+
+void Pnameform::ShowFindBar() {
+    ShowUnderGrid(findBar_);
+    findBar_->FocusText();
+}
+
+void Pnameform::HideFindBar() { HideUnderGrid(findBar_); }
 
 }  // namespace string_editor

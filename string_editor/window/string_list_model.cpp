@@ -10,6 +10,15 @@ StringListModel::StringListModel(const StringDocument& document, QObject* parent
     connect(&document_, &StringDocument::listReplaced, this, [this] { endResetModel(); });
     connect(&document_, &StringDocument::stringChanged, this,
             [this](int row) { emit dataChanged(index(row, 0), index(row, 0)); });
+    connect(&document_, &StringDocument::aboutToInsertRows, this,
+            [this](int first, int count) { beginInsertRows({}, first, first + count - 1); });
+    connect(&document_, &StringDocument::rowsInserted, this, [this] { endInsertRows(); });
+    connect(&document_, &StringDocument::aboutToRemoveRows, this,
+            [this](int first, int count) { beginRemoveRows({}, first, first + count - 1); });
+    connect(&document_, &StringDocument::rowsRemoved, this, [this] { endRemoveRows(); });
+    connect(&document_, &StringDocument::aboutToMoveRows, this,
+            [this](int first, int last, int destination) { beginMoveRows({}, first, last, {}, destination); });
+    connect(&document_, &StringDocument::rowsMoved, this, [this] { endMoveRows(); });
 }
 
 int StringListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : document_.RowCount(); }
@@ -17,7 +26,7 @@ int StringListModel::rowCount(const QModelIndex& parent) const { return parent.i
 int StringListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 1; }
 
 QVariant StringListModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};  // the view asks for no index at times
     if (role == Qt::DisplayRole) return ToGlyphs(document_.Strings()[static_cast<std::size_t>(index.row())]);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     return {};

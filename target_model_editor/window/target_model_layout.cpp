@@ -121,13 +121,10 @@ void TargetModelWindow::BuildWindow() {
 }
 
 void TargetModelWindow::AddEditorConventions() {
-    window_controls::GiveShortcut(readButton_, QKeySequence(Qt::CTRL | Qt::Key_O));
-    window_controls::GiveShortcut(saveButton_, QKeySequence(Qt::CTRL | Qt::Key_S));
-    window_controls::AddUndoShortcuts(this, &document_.History());
-    window_controls::AddCloseShortcut(this);
     for (QLineEdit* box : findChildren<QLineEdit*>()) window_controls::LeaveUndoKeysToWindow(box);
     setAcceptDrops(true);
 }
+
 void TargetModelWindow::BuildTopStrip() {
     auto* frame = new QGroupBox(QStringLiteral("Click the checkbox to fnd the filenumber"), centralWidget());
     frame->setObjectName("Frame4");

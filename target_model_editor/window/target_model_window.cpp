@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 
@@ -56,6 +58,7 @@ TargetModelWindow::TargetModelWindow(window_controls::FileDialog* dialog, QWidge
         dialog_ = ownedDialog_.get();
     }
     BuildWindow();
+    BuildMenus();
     ConnectDocument();
     ConnectCommands();
     ConnectFields();
@@ -149,6 +152,18 @@ void TargetModelWindow::ShowBitGroup(int group, const std::string& cell) {
 }
 
 // ---- Read and Save -------------------------------------------------------------
+
+void TargetModelWindow::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    window_controls::AddButtonAction(this, file, readButton_, "ReadRecord", QStringLiteral("&Read TModXYZ.dat…"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_O));
+    window_controls::AddButtonAction(this, file, saveButton_, "SaveRecord", QStringLiteral("&Save TModXYZ.dat…"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_S));
+    file->addSeparator();
+    window_controls::AddQuitAction(this, file);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    window_controls::AddUndoActions(this, edit, &document_.History());
+}
 
 void TargetModelWindow::ConnectCommands() {
     connect(readButton_, &QPushButton::clicked, this, &TargetModelWindow::ReadCommand);

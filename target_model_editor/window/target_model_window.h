@@ -55,6 +55,7 @@ private:
     void BuildBitGroups(QGroupBox* frame);
     void BuildHiddenStores();
     void AddEditorConventions();
+    void BuildMenus();
     void ConnectDocument();
     void ConnectCommands();
     void ConnectFields();
