@@ -1,7 +1,9 @@
 // How long the measuring tool takes to read and show the largest model the
 // element grid can get (3,000 elements, some of 150 bytes, 1,000 nodes), and
 // to filter its rows; and how long the model picture takes to draw the most
-// nodes a count gives (32,767).
+// nodes a count gives (32,767); and how long the folder summary of 500 such
+// models takes against reading their bytes plainly.
+#include "folder_summary_model.h"
 #include "model_browser_window.h"
 #include "model_files.h"
 #include "model_picture.h"
@@ -98,5 +100,40 @@ void ShowOnlyOverWorstCase(benchmark::State& state) {
     }
 }
 BENCHMARK(ShowOnlyOverWorstCase)->Unit(benchmark::kMillisecond);
+
+// 500 worst-case models in one folder.
+struct WorstCaseFolder500 {
+    QTemporaryDir folder;
+    QStringList names;
+    WorstCaseFolder500() {
+        const std::string bytes = samples::WorstCaseModel();
+        for (int i = 0; i < 500; ++i) {
+            names << QStringLiteral("model%1.3dz").arg(i, 3, 10, QLatin1Char('0'));
+            QFile file(folder.filePath(names.back()));
+            if (file.open(QIODevice::WriteOnly)) file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        }
+    }
+};
+
+// The folder summary of 500 models: each read, measured and put into the table model.
+void FolderSummary500(benchmark::State& state) {
+    WorstCaseFolder500 sample;
+    model_measure::FolderSummaryModel summary;
+    for (auto _ : state) summary.Fill(sample.folder.path(), sample.names);
+}
+BENCHMARK(FolderSummary500)->Unit(benchmark::kMillisecond);
+
+// The same files read plainly, each whole into a buffer: what the summary cannot beat.
+void BareReadModels500(benchmark::State& state) {
+    WorstCaseFolder500 sample;
+    const QDir folder(sample.folder.path());
+    for (auto _ : state) {
+        for (const QString& name : sample.names) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly)) benchmark::DoNotOptimize(file.readAll());
+        }
+    }
+}
+BENCHMARK(BareReadModels500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -50,6 +50,8 @@ int main(int argc, char* argv[]) {
     WriteSeeds(root / "fuzz_type_list", {"Tank\r\nShip\r\n\r\n", "  Flak  \rTruck"});
     WriteSeeds(root / "fuzz_target_record", {TargetModelSeed('\0').substr(0, 74), TargetModelSeed('\xFF').substr(0, 74)});
     WriteSeeds(root / "fuzz_typed_fields", {TargetModelSeed('\0'), TargetModelSeed('\xFF')});
+    WriteSeeds(root / "fuzz_records_csv", {"File,Width,Score\r\nTMod000.dat,420,7\r\n", "Name;File;LowModel\nTank;TMod000.dat;\n",
+                                           "File\tDetailDist\ntmod002.DAT\t-1\n"});
     WriteSeeds(root / "fuzz_leading_number", {"12", "&hFFFF", "&o17", "-2.5e3", "1 2", "&h100000000", "1e99999"});
     return 0;
 }

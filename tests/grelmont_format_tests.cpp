@@ -1,4 +1,5 @@
 #include "record_layout.h"
+#include "record_table.h"
 #include "type_list.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,44 @@ TEST(TypeListTest, NamesAsTheyStand) {
     std::string thousandAndOne;
     for (int i = 0; i < 1001; ++i) thousandAndOne += "T" + std::to_string(i) + "\r\n";
     EXPECT_EQ(ParseTypeList(thousandAndOne).size(), 1001u);
+}
+
+// A record CSV file changes the table only when every cell of it can be taken.
+TEST(RecordTableCsvTest, TakesGoodFilesWholeAndRefusesTheRest) {
+    RecordFileRow good{"TMod000.dat", 0, "Tank", RecordBytes{}, ""};
+    RecordFileRow unread{"TMod001.dat", 1, "Ship", std::nullopt, "it is 3 bytes long, a target model file holds at least 74."};
+    const std::vector<RecordFileRow> table = {good, unread};
+    struct Case {
+        const char* name;
+        std::string csv;
+        const char* says;  // empty: taken
+    };
+    const Case cases[] = {
+        {"AnyOrderAnySeparator", "Width\tFile\tScore\tName\n300\tTMod000.dat\t\tTank\n", ""},
+        {"NoFileColumn", "Width\r\n1\r\n", R"(the file has no header line with a "File" column)"},
+        {"UnknownColumn", "File,Colour\r\nTMod000.dat,red\r\n", R"(the header's column "Colour" is no column of the table)"},
+        {"UnknownFile", "File,Width\r\nTMod042.dat,1\r\n",
+         R"(row 1 of the file (line 2), column "File": "TMod042.dat" is no file of the table)"},
+        {"Twice", "File,Width\r\nTMod000.dat,1\r\nTMod000.dat,2\r\n",
+         "row 2 of the file (line 3), column \"File\": TMod000.dat is there twice, also in row 1 of the file"},
+        {"OutOfRange", "File;Width\nTMod000.dat;70000\n",
+         R"(row 1 of the file (line 2), column "Width": "12-13 UWORD Width" holds "70000", which is outside 0 to 65535.)"},
+        {"ModelNumberChanged", "File,LowModel\r\nTMod000.dat,5\r\n",
+         R"(row 1 of the file (line 2), column "LowModel": "5" differs from the table's "0", and the column is not edited)"},
+        {"FileNotRead", "File,Width\r\nTMod001.dat,5\r\n",
+         "row 1 of the file (line 2), column \"Width\": TMod001.dat could not be read: it is 3 bytes long, a target model file "
+         "holds "
+         "at least 74."}};
+    for (const Case& c : cases) {
+        const auto parsed = ParseRecordsCsv(c.csv, table);
+        if (std::string(c.says).empty()) {
+            const auto& changes = std::get<std::vector<RecordChange>>(parsed);
+            ASSERT_EQ(changes.size(), 1u) << c.name;
+            EXPECT_EQ(FieldValue(changes[0].bytes, *FieldAtColumn(12)), 300) << c.name;
+        } else {
+            EXPECT_EQ(std::get<RecordCsvError>(parsed).message, c.says) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "record_table.h"
 #include "support/scripted_file_dialog.h"
 #include "support/test_files.h"
 #include "support/user_input.h"
@@ -5,13 +6,19 @@
 #include "target_model_window.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -665,6 +672,157 @@ TEST_F(GrelmontWindowTest, TitleStatusAndTooltipsSayWhatIsOpen) {
     DropUrls(window_.get(), {QUrl::fromLocalFile(folder_.path())});
     EXPECT_TRUE(dialog_.Questions().empty());
     EXPECT_EQ(Cell(20), "4");
+}
+
+}  // namespace
+
+namespace {
+
+// The record table of a folder: a row per TModXYZ.dat in any letter case, the
+// names from a Tartypes.txt in any letter case, and a reason for a file that
+// cannot be read.
+class FolderTableTest : public GrelmontWindowTest {
+protected:
+    void SetUp() override {
+        GrelmontWindowTest::SetUp();
+        QFile::remove(Path("Tartypes.txt"));
+        WriteBytes(Path("TARTYPES.TXT"), "Tank\r\nShip\r\nFlak\r\n");
+        WriteBytes(Path("TMod000.dat"), WithWidth(TargetModelBytes(), 100));
+        WriteBytes(Path("TMod001.dat"), WithWidth(TargetModelBytes(200), 9));
+        WriteBytes(Path("tmod002.DAT"), WithWidth(TargetModelBytes(), 10));
+        WriteBytes(Path("TMod003.dat"), TargetModelBytes(20));
+        WriteBytes(Path("notes.dat"), TargetModelBytes());
+        ActivateForShortcuts(window_.get());
+        PressKeys(Find<QLineEdit>("Text2(0)"), Qt::Key_T, Qt::ControlModifier);
+        table_ = window_->findChild<QMainWindow*>("FolderTable");
+        ASSERT_NE(table_, nullptr);
+        view_ = table_->findChild<QTableView*>("Records");
+        QApplication::setActiveWindow(table_);
+    }
+    static std::string WithWidth(std::string bytes, int width) {
+        SetRecordByte(bytes, 12, width);
+        SetRecordByte(bytes, 13, 0);
+        return bytes;
+    }
+    QString Cell(int row, const char* column) const { return view_->model()->index(row, ColumnOf(column)).data().toString(); }
+    static int ColumnOf(const char* header) {
+        const auto& columns = target_model::RecordTableColumns();
+        return static_cast<int>(std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.header == header; }) -
+                                columns.begin());
+    }
+    // F2 on the cell, the text typed, Enter.
+    bool TypeInto(int row, const char* column, const QString& text) {
+        view_->setCurrentIndex(view_->model()->index(row, ColumnOf(column)));
+        view_->setFocus();
+        QTest::keyClick(view_, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor || editor->parentWidget() != view_->viewport()) return false;
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();  // the editor hands its text over queued
+        return true;
+    }
+    QString TableStatus() const { return table_->findChild<QLabel*>("StatusLine")->text(); }
+
+    QMainWindow* table_ = nullptr;
+    QTableView* view_ = nullptr;
+};
+
+TEST_F(FolderTableTest, ShowsEveryRecordFileOfTheFolder) {
+    EXPECT_EQ(view_->model()->rowCount(), 4);
+    const char* files[] = {"TMod000.dat", "TMod001.dat", "tmod002.DAT", "TMod003.dat"};
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(Cell(row, "File"), files[row]);
+    EXPECT_EQ(Cell(1, "Name"), "Ship");
+    EXPECT_EQ(Cell(1, "Type"), "1");
+    EXPECT_EQ(Cell(0, "MaxDamage"),
+              QString::number(TargetModelBytes()[6] + 256 * static_cast<unsigned char>(TargetModelBytes()[7])));
+    EXPECT_EQ(Cell(0, "Bytes 46-69").left(5),
+              QStringLiteral("%1 %2")
+                  .arg(static_cast<unsigned char>(TargetModelBytes()[50]), 2, 16, QLatin1Char('0'))
+                  .arg(static_cast<unsigned char>(TargetModelBytes()[51]), 2, 16, QLatin1Char('0'))
+                  .toUpper());
+    EXPECT_EQ(Cell(3, "Problem"), "it is 20 bytes long, a target model file holds at least 74.");
+    EXPECT_EQ(Cell(3, "Width"), "");
+    EXPECT_EQ(view_->model()->headerData(ColumnOf("Width"), Qt::Horizontal, Qt::ToolTipRole).toString(), "12-13 UWORD Width");
+    EXPECT_TRUE(TableStatus().endsWith(QStringLiteral("the names of %1.").arg(Path("TARTYPES.TXT"))))
+        << TableStatus().toStdString();
+
+    table_->findChild<QLineEdit*>("RecordFilter")->setText("ship");
+    EXPECT_EQ(view_->model()->rowCount(), 1);
+    table_->findChild<QLineEdit*>("RecordFilter")->clear();
+    view_->sortByColumn(ColumnOf("Width"), Qt::AscendingOrder);  // numbers sort as numbers: 9, 10, 100
+    QStringList widths;
+    for (int row = 0; row < 4; ++row) widths << Cell(row, "Width");
+    widths.removeAll(QString());
+    EXPECT_EQ(widths, (QStringList{"9", "10", "100"}));
+}
+
+// A typed cell is taken or refused as the write-back and the save take it;
+// each taken edit is one step; SaveChanged patches exactly the changed files.
+TEST_F(FolderTableTest, EditsAreCheckedUndoableAndSavedInPlace) {
+    const QAbstractItemModelTester tester(qobject_cast<QSortFilterProxyModel*>(view_->model())->sourceModel(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
+    struct Edit {
+        int row;
+        const char* column;
+        const char* text;
+        const char* result;  // the cell afterwards, or the refusal
+    };
+    const Edit edits[] = {
+        {0, "Width", "420", "420"},
+        {0, "Score", "300", R"(Not taken: "20 UBYTE Score" holds "300", which is not a byte (0 to 255).)"},
+        {1, "DetailDist", "-1", "-1"},
+        {1, "MaxDamage", "70000", R"(Not taken: "2-3 short MaxDamage" holds "70000", which is outside 0 to 65535.)"},
+        {2, "TargetTypeBits", "37.4", "37"}};
+    for (const Edit& edit : edits) {
+        ASSERT_TRUE(TypeInto(edit.row, edit.column, edit.text)) << edit.column;
+        const QString result = QString(edit.result).startsWith("Not taken") ? TableStatus() : Cell(edit.row, edit.column);
+        EXPECT_EQ(result, edit.result) << edit.column;
+    }
+    EXPECT_FALSE(TypeInto(0, "LowModel", "1"));  // the window does not edit the model numbers
+    EXPECT_FALSE(TypeInto(3, "Width", "1"));     // nor a file it could not read
+    EXPECT_TRUE(table_->isWindowModified());
+    PressKeys(view_, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Cell(2, "TargetTypeBits"), QString::number(static_cast<unsigned char>(TargetModelBytes()[4 + 34])));
+
+    QFile::remove(Path("TMod001.dat"));  // a file that went stays changed, and is not made again
+    PressKeys(view_, Qt::Key_S, Qt::ControlModifier);
+    std::string expected = TargetModelBytes();
+    expected[0] = 1;
+    expected[4 + 12] = static_cast<char>(420 % 256), expected[4 + 13] = static_cast<char>(420 / 256);
+    EXPECT_EQ(ReadBytes(Path("TMod000.dat")), expected);
+    EXPECT_EQ(ReadBytes(Path("tmod002.DAT")), WithWidth(TargetModelBytes(), 10));
+    EXPECT_FALSE(QFile::exists(Path("TMod001.dat")));
+    EXPECT_EQ(TableStatus(),
+              QStringLiteral("Saved 1 file (74 bytes each): TMod000.dat. Could not save %1: it is no longer in the folder.")
+                  .arg(Path("TMod001.dat")));
+    EXPECT_TRUE(table_->isWindowModified());
+}
+
+// Export and import give the table back; a double-click reads the row's file in grelmont's window.
+TEST_F(FolderTableTest, CsvGoesOutAndComesBackAndARowOpensInTheWindow) {
+    ASSERT_TRUE(TypeInto(0, "Width", "420"));
+    view_->clearSelection();  // all rows, not the selected ones
+    dialog_.Answer(Path("out.csv"));
+    table_->findChild<QAction*>("ExportCsv")->trigger();
+    const std::string csv = ReadBytes(Path("out.csv"));
+    EXPECT_TRUE(csv.starts_with("File,Type,Name,TypeNum,MaxDamage,")) << csv.substr(0, 60);
+    EXPECT_NE(csv.find("\r\nTMod000.dat,0,Tank,"), std::string::npos);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);  // the header and the three files read
+
+    PressKeys(view_, Qt::Key_Z, Qt::ControlModifier);
+    WriteBytes(Path("in.csv"), "Width;File\n;TMod001.dat\n420;TMod000.dat\n");
+    dialog_.Answer(Path("in.csv"));
+    table_->findChild<QAction*>("ImportCsv")->trigger();
+    EXPECT_EQ(Cell(0, "Width"), "420");
+    EXPECT_TRUE(table_->isWindowModified());
+    EXPECT_EQ(dialog_.FileName, QString());  // grelmont's Save still proposes what it did
+
+    const QRect row = view_->visualRect(view_->model()->index(1, 0));
+    QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, row.center());
+    dialog_.Answer(Path("TARTYPES.TXT"));
+    QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(Text("Label2"), Path("TMod001.dat"));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "model_browser_window.h"
 #include "model_files.h"
+#include "support/scripted_file_dialog.h"
 #include "support/test_files.h"
 #include "support/user_input.h"
 #include "support/widget_lookup.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -14,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -251,6 +256,53 @@ TEST_F(QuenlowWindowTest, ClippedFileNamesHaveTheirNameAsTooltip) {
     auto* files = Find<QListWidget>("File1");
     EXPECT_EQ(files->findItems(longName, Qt::MatchExactly).front()->toolTip(), longName);
     EXPECT_EQ(files->findItems("tank.3dz", Qt::MatchExactly).front()->toolTip(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The folder summary: a row per model, numbers that sort as numbers, the
+// reason for a damaged one; a double-click selects the model; the export holds
+// the rows as sorted on screen.
+TEST_F(QuenlowWindowTest, FolderSummaryShowsSortsSelectsAndExports) {
+    ScriptedFileDialog dialog;
+    window_ = std::make_unique<ModelBrowserWindow>(&dialog);
+    window_->ShowFolder(folder_.path());
+    auto* pages = Find<QTabWidget>("ModelPages");
+    pages->setCurrentWidget(Find<QTableView>("Models"));
+    auto* models = Find<QTableView>("Models");
+    const QAbstractItemModelTester tester(qobject_cast<QSortFilterProxyModel*>(models->model())->sourceModel(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(models->model()->rowCount(), 3);
+    const auto cell = [models](int row, int column) { return models->model()->index(row, column).data().toString(); };
+    EXPECT_EQ(cell(0, 0), "broken.3dz");
+    EXPECT_TRUE(cell(0, 16).startsWith("broken.3dz: the node table")) << cell(0, 16).toStdString();
+    EXPECT_EQ(cell(0, 15), "30");  // its size
+    EXPECT_EQ(cell(2, 0), "tank.3dz");
+    const char* tank[] = {"tank.3dz", "3", "13", "4", "97", "209", "0", "-12", "88", "120", "0", "100", "120", "12", "12"};
+    for (int column = 0; column < 15; ++column) EXPECT_EQ(cell(2, column), tank[column]) << column;
+
+    models->sortByColumn(2, Qt::DescendingOrder);  // Nodes: 13, 1, and none
+    EXPECT_EQ(cell(0, 0), "tank.3dz");
+    EXPECT_EQ(cell(1, 0), "SHIP.3DZ");
+
+    QTest::mouseClick(models->viewport(), Qt::LeftButton, {}, models->visualRect(models->model()->index(1, 0)).center());
+    QTest::mouseDClick(models->viewport(), Qt::LeftButton, {}, models->visualRect(models->model()->index(1, 0)).center());
+    EXPECT_EQ(Find<QListWidget>("File1")->currentItem()->text(), "SHIP.3DZ");
+    EXPECT_EQ(Text("Label2(1)"), "1");
+
+    const std::string tank3dz = ReadBytes(folder_.filePath("tank.3dz"));
+    for (const QString& target : {folder_.filePath("tank.3dz"), folder_.filePath("models.csv")}) {
+        dialog.Answer(target);
+        window_->findChild<QAction*>("ExportCsv")->trigger();
+    }
+    EXPECT_TRUE(Text("StatusLine").startsWith("Exported the summary of 3 models")) << Text("StatusLine").toStdString();
+    const std::string csv = ReadBytes(folder_.filePath("models.csv"));
+    EXPECT_TRUE(
+        csv.starts_with("File,Parts,Nodes,Elements,Start location,Start of elements,Min Y,Min Z,Min X,Max Y,Max Z,Max X,"
+                        "Length Y,Length Z,Length X,Size,Problem\r\ntank.3dz,3,13,4,97,209,0,-12,88,120,0,100,120,12,12,"));
+    EXPECT_EQ(ReadBytes(folder_.filePath("tank.3dz")), tank3dz);  // no model is overwritten
 }
 
 }  // namespace

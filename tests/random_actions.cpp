@@ -14,14 +14,17 @@
 #include "clickable_label.h"
 #include "file_dialog.h"
 #include "folder_list.h"
+#include "folder_table.h"
 #include "model_browser_window.h"
 #include "model_files.h"
+#include "model_folder.h"
 #include "model_picture.h"
 #include "pnameform.h"
 #include "record_layout.h"
 #include "str_format.h"
 #include "string_csv.h"
 #include "support/user_input.h"
+#include "target_model_files.h"
 #include "target_model_window.h"
 
 #include <QApplication>
@@ -30,6 +33,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -38,6 +42,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -197,16 +202,17 @@ public:
 
     bool ConfirmDiscard(const QString& /*question*/) override { return random_.Chance(60); }
 
-    window_controls::UnsavedAnswer AskUnsaved(const QString& /*question*/) override {
+    window_controls::UnsavedAnswer AskUnsaved(const QString& question) override {
         using enum window_controls::UnsavedAnswer;
         const int draw = random_.Below(10);
         const window_controls::UnsavedAnswer answer = draw < 6 ? Discard : draw < 8 ? Save : Cancel;
-        unsavedAnswers.push_back(answer);
+        // The record table asks about its files; the tool's window about its data.
+        if (!question.startsWith("The record table")) unsavedAnswers.push_back(answer);
         return answer;
     }
 
-    // The unsaved-changes question held the command back: answered Cancel, or
-    // Save with a save that did not succeed.
+    // The window's unsaved-changes question held the command back: answered
+    // Cancel, or Save with a save that did not succeed.
     [[nodiscard]] bool HeldBack(bool saveSucceeded) const {
         if (unsavedAnswers.empty()) return false;
         const window_controls::UnsavedAnswer last = unsavedAnswers.back();
@@ -477,7 +483,9 @@ private:
                                              {Qt::Key_Up, Qt::AltModifier},
                                              {Qt::Key_Down, Qt::AltModifier},
                                              {Qt::Key_Insert, Qt::NoModifier},
-                                             {Qt::Key_Delete, Qt::NoModifier}};
+                                             {Qt::Key_Delete, Qt::NoModifier},
+                                             {Qt::Key_T, Qt::ControlModifier},
+                                             {Qt::Key_W, Qt::ControlModifier}};
         const Keys keys = random_.Pick(shortcuts);
         QWidget* focus = QApplication::focusWidget();
         if (!focus || focus->window() != window_) focus = window_;
@@ -583,6 +591,11 @@ public:
         sandbox_.Folder("TMod009.dat");
         sandbox_.Missing("TMod007.dat");
         sandbox_.ReadOnly("TMod005.dat", TargetModelFile(5, 80));
+        // CSV files for the record table: good, in a spreadsheet's form, and refused.
+        sandbox_.Put("good.csv", "File;Width;TargetTypeBits;Name\nTMod000.dat;100;37;Tank\nTMod001.dat;65535;;Ship\n");
+        sandbox_.Put("value.csv", "File,Width\r\nTMod000.dat,70000\r\n");
+        sandbox_.Put("model.csv", "File,LowModel\r\nTMod000.dat,12345\r\n");
+        sandbox_.Put("unknown.csv", "File,Width\r\nTMod042.dat,1\r\n");
         window_ = std::make_unique<TargetModelWindow>(&dialog_);
         common_ = std::make_unique<CommonActions>(window_.get(), random_, [this] { return sandbox_.files; });
         QObject::connect(&window_->Document(), &target_model::RecordDocument::saved,
@@ -592,32 +605,60 @@ public:
     QWidget* Window() { return window_.get(); }
     RandomDialog& Dialog() { return dialog_; }
     CommonActions& Common() { return *common_; }
-    std::vector<Action> Actions() { return common_->Actions(); }
+    std::vector<Action> Actions() {
+        std::vector<Action> actions = common_->Actions();
+        actions.push_back({"open the record table", 3, [this] {
+                               QTest::keyClick(window_.get(), Qt::Key_T, Qt::ControlModifier);
+                               return std::string("Ctrl+T");
+                           }});
+        actions.push_back({"edit the record table", 6, [this] { return EditTable(); }});
+        actions.push_back({"sort or filter the record table", 3, [this] { return SortOrFilterTable(); }});
+        actions.push_back({"use the record table's menu", 4, [this] { return UseTableMenu(); }});
+        actions.push_back({"double-click a record row", 1, [this] { return OpenTableRow(); }});
+        return actions;
+    }
 
     void Before() {
         rowBefore_ = window_->RecordRowCells();
         saves_.clear();
+        tableSaves_.clear();
+        tableBytesBefore_.clear();
+        if (target_model::FolderTableWindow* table = Table()) {
+            if (!tableConnected_) {
+                QObject::connect(&table->Document(), &target_model::RecordTableDocument::saved,
+                                 [this, table](const QStringList& paths) { NoteTableSaves(table->Document(), paths); });
+                tableConnected_ = true;
+            }
+            for (const target_model::RecordFileRow& row : table->Document().Rows()) tableBytesBefore_.push_back(row.bytes);
+            tableStepsBefore_ = table->Document().History().count();
+            table->findChild<QLabel*>("StatusLine")->clear();  // what this action says, alone
+        }
     }
 
     void CheckAfter(const Snapshot& before, const Snapshot& after) {
         const target_model::RecordRow& row = window_->RecordRowCells();
-        const std::optional<QString> saved = dialog_.Accepted(true);
+        const std::optional<QString> saved = dialog_.Accepted(true, [](const auto& request) { return !CsvRequest(request); });
         // The document says which saves succeeded; a failed one holds back the command that asked for it.
         const bool saveClaimed = !saves_.isEmpty();
         Check(!saveClaimed || (saves_ == QStringList{saved.value_or(QString())}),
               "a save succeeded that the dialog did not accept");
+        const std::optional<QString> exported = TableExport();
         for (const QString& path : ChangedPaths(before, after)) {
-            Check(saveClaimed && path == *saved, "a file changed without a save: " + path.toStdString());
+            Check((saveClaimed && path == *saved) || tableSaves_.contains(path) || path == exported,
+                  "a file changed without a save: " + path.toStdString());
         }
         // A save never changes the record: what it wrote is the record before the action.
         if (saveClaimed) CheckSaved(*saved, before, rowBefore_);
+        CheckTable(before);
         if (dialog_.HeldBack(saveClaimed)) {
             Check(row == rowBefore_ && window_->isVisible(), "an answer that keeps the record lost it");
         }
 
         // A read comes after the save the question may have run: it reads what that save wrote.
         const auto recordDialog = [](const auto& request) { return request.title.startsWith(RecordTitlePrefix); };
-        if (const std::optional<QString> read = dialog_.ReadPath(common_->lastDrop, saveClaimed, recordDialog)) {
+        const std::optional<QString> dropped = tableOpened_ ? tableOpened_ : common_->lastDrop;
+        tableOpened_.reset();
+        if (const std::optional<QString> read = dialog_.ReadPath(dropped, saveClaimed, recordDialog)) {
             const auto file = after.find(*read);
             const bool readable = file != after.end() && file->second && file->second->size() >= target_model::FileHeadLength;
             if (readable) {
@@ -633,6 +674,152 @@ public:
     }
 
 private:
+    target_model::FolderTableWindow* Table() const {
+        auto* table = window_->findChild<target_model::FolderTableWindow*>("FolderTable");
+        return table && table->isVisible() ? table : nullptr;
+    }
+
+    // The table's window, active as a user's click into it makes it.
+    target_model::FolderTableWindow* UseTable() const {
+        target_model::FolderTableWindow* table = Table();
+        if (table) QApplication::setActiveWindow(table);
+        return table;
+    }
+
+    // A typed value: mostly one in the field's range, else any text.
+    QString TypedValue(const target_model::RecordField& field) {
+        switch (random_.Below(4)) {
+        case 0: return RandomText(random_);
+        case 1: return QString::number(random_.Below(200000) - 100000);
+        default: break;
+        }
+        const std::size_t range = field.width == target_model::FieldWidth::Byte ? 256 : 65536;
+        return QString::number(random_.Below(range));
+    }
+
+    // F2 on a cell, a value typed into its editor, Enter.
+    std::string EditTable() {
+        target_model::FolderTableWindow* table = UseTable();
+        if (!table) return "no table";
+        auto* view = table->findChild<QTableView*>("Records");
+        if (view->model()->rowCount() == 0) return "no rows";
+        const QModelIndex index = view->model()->index(random_.Below(static_cast<std::size_t>(view->model()->rowCount())),
+                                                       random_.Below(static_cast<std::size_t>(view->model()->columnCount())));
+        view->setCurrentIndex(index);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor || editor->parentWidget() != view->viewport()) return "cell not edited";
+        const target_model::RecordTableColumn& column =
+            target_model::RecordTableColumns()[static_cast<std::size_t>(index.column())];
+        const QString text = TypedValue(*column.field);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();  // the editor hands its text over queued
+        return "edit " + column.header + " of row " + std::to_string(index.row()) + " to \"" + text.toStdString() + "\"";
+    }
+
+    std::string SortOrFilterTable() {
+        target_model::FolderTableWindow* table = UseTable();
+        if (!table) return "no table";
+        if (random_.Chance(50)) {
+            auto* header = table->findChild<QTableView*>("Records")->horizontalHeader();
+            const int section = random_.Below(static_cast<std::size_t>(header->count()));
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(section) + 4, 4));
+            return "sort by column " + std::to_string(section);
+        }
+        const QString filters[] = {QString(), QStringLiteral("tank"), QStringLiteral("00"), QStringLiteral("3"),
+                                   RandomText(random_)};
+        const QString& text = filters[random_.Below(5)];
+        table->findChild<QLineEdit*>("RecordFilter")->setText(text);
+        return "filter \"" + text.toStdString() + "\"";
+    }
+
+    std::string UseTableMenu() {
+        target_model::FolderTableWindow* table = UseTable();
+        if (!table) return "no table";
+        std::vector<QAction*> actions;
+        for (QAction* menu : table->menuBar()->actions()) {
+            for (QAction* action : menu->menu()->actions()) {
+                if (!action->isSeparator()) actions.push_back(action);
+            }
+        }
+        QAction* action = actions[static_cast<std::size_t>(random_.Below(actions.size()))];
+        action->trigger();
+        return "table menu " + action->objectName().toStdString();
+    }
+
+    // Opens the row's file in grelmont's window, as a drop of it would.
+    std::string OpenTableRow() {
+        target_model::FolderTableWindow* table = UseTable();
+        if (!table) return "no table";
+        auto* view = table->findChild<QTableView*>("Records");
+        if (view->model()->rowCount() == 0) return "no rows";
+        const QModelIndex index = view->model()->index(random_.Below(static_cast<std::size_t>(view->model()->rowCount())), 0);
+        view->scrollTo(index);
+        tableOpened_ = QDir(table->Document().Folder()).filePath(index.data().toString());
+        // The row is picked first, as a user points at it: the table's first
+        // press otherwise only brings its window up.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        return "double-click " + index.data().toString().toStdString();
+    }
+
+    static bool CsvRequest(const RandomDialog::Request& request) { return request.filter.startsWith("CSV files"); }
+
+    // What each file the table saves must hold: its row, as the table held it then.
+    void NoteTableSaves(const target_model::RecordTableDocument& document, const QStringList& paths) {
+        const QDir folder(document.Folder());
+        for (const target_model::RecordFileRow& row : document.Rows()) {
+            const QString path = folder.filePath(QString::fromStdString(row.file));
+            if (paths.contains(path) && row.bytes) tableSaves_[path] = target_model::FileHeadOf(*row.bytes);
+        }
+    }
+
+    // The CSV file the table exported to in this action.
+    std::optional<QString> TableExport() const {
+        target_model::FolderTableWindow* table = Table();
+        if (!table || !table->findChild<QLabel*>("StatusLine")->text().startsWith("Exported ")) return std::nullopt;
+        return dialog_.Accepted(true, CsvRequest);
+    }
+
+    // A save patched each file it names with its row and left the rest; a
+    // refused edit or import changed nothing; every row not changed shows what
+    // the record library reads from its file; an export reads back as the table.
+    void CheckTable(const Snapshot& before) {
+        target_model::FolderTableWindow* table = Table();
+        if (!table) return;
+        const target_model::RecordTableDocument& document = table->Document();
+        const QDir folder(document.Folder());
+        for (const auto& [path, head] : tableSaves_) {
+            std::string expected(head.begin(), head.end());
+            const auto old = before.find(path);
+            if (old != before.end() && old->second && old->second->size() > expected.size())
+                expected += old->second->substr(expected.size());
+            Check(ReadBytes(path) == expected, "a file the table saved does not hold its row: " + path.toStdString());
+        }
+        const QString status = table->findChild<QLabel*>("StatusLine")->text();
+        if (status.startsWith("Not taken") || status.startsWith("Not imported")) {
+            std::vector<std::optional<target_model::RecordBytes>> bytes;
+            for (const target_model::RecordFileRow& row : document.Rows()) bytes.push_back(row.bytes);
+            Check(bytes == tableBytesBefore_ && document.History().count() == tableStepsBefore_,
+                  "a refused edit or import changed the table");
+        }
+        for (std::size_t r = 0; r < document.Rows().size(); ++r) {
+            if (document.IsRowChanged(r)) continue;
+            const target_model::RecordFileRow& row = document.Rows()[r];
+            const auto read = target_model::ReadRecordBytes(folder.filePath(QString::fromStdString(row.file)));
+            const auto* bytes = std::get_if<target_model::RecordBytes>(&read);
+            Check(bytes ? row.bytes == *bytes : !row.bytes, "the table does not show what " + row.file + " holds");
+        }
+        if (const std::optional<QString> exported = TableExport()) {
+            const auto changes = target_model::ParseRecordsCsv(ReadBytes(*exported), document.Rows());
+            Check(std::holds_alternative<std::vector<target_model::RecordChange>>(changes) &&
+                      std::get<std::vector<target_model::RecordChange>>(changes).empty(),
+                  "an export does not read back as the table: " + exported->toStdString());
+        }
+    }
+
     // Fields whose text Enter has not put into the record: each is tinted, and
     // any counts as an unsaved change.
     int PendingFields(const target_model::RecordRow& row) {
@@ -679,7 +866,12 @@ private:
     std::unique_ptr<CommonActions> common_;
     target_model::RecordRow rowBefore_;
     std::optional<target_model::RecordRow> baseline_;
-    QStringList saves_;  // the files this action's saves wrote
+    QStringList saves_;                                     // the files this action's saves wrote
+    std::map<QString, target_model::FileHead> tableSaves_;  // the files the record table saved in this action, and what they hold
+    bool tableConnected_ = false;
+    std::vector<std::optional<target_model::RecordBytes>> tableBytesBefore_;
+    int tableStepsBefore_ = 0;
+    std::optional<QString> tableOpened_;  // a row's file the table asked grelmont to read
 };
 
 // ---- lunvarre -------------------------------------------------------------------
@@ -898,7 +1090,14 @@ private:
 
 class QuenlowRun {
 public:
-    QuenlowRun(Sandbox& sandbox, Random& random) : sandbox_(sandbox), random_(random) {
+    // The export's dialog answers with CSV files, a folder and a missing
+    // folder: a model overwritten by an export would no longer be the one shown.
+    QuenlowRun(Sandbox& sandbox, Random& random)
+        : sandbox_(sandbox), random_(random), dialog_(random, [this](bool) {
+              return std::vector<QString>{sandbox_.Path("summary.csv"), sandbox_.Path("sub"),
+                                          sandbox_.Path("missing/summary.csv"),
+                                          sandbox_.Path(QStringLiteral("new_%1.csv").arg(random_.Below(3)))};
+          }) {
         std::vector<samples::Node> nodes;
         nodes.reserve(40);
         for (int k = 0; k < 40; ++k)
@@ -913,12 +1112,13 @@ public:
         sandbox_.Put("notes.txt", "not a model");
         sandbox_.Folder("sub");
         sandbox_.Put("sub/plane.3dz", samples::Build3dz(1, {{1, 2, 3}, {4, 5, 6}}, {std::string("\x07\x00\x01", 3)}));
-        window_ = std::make_unique<model_measure::ModelBrowserWindow>();
+        window_ = std::make_unique<model_measure::ModelBrowserWindow>(&dialog_);
         common_ = std::make_unique<CommonActions>(window_.get(), random_, [this] { return sandbox_.files; });
         picture_ = window_->findChild<model_measure::ModelPicture*>("ModelPicture");
     }
 
     QWidget* Window() { return window_.get(); }
+    RandomDialog& Dialog() { return dialog_; }
     CommonActions& Common() { return *common_; }
 
     std::vector<Action> Actions() {
@@ -926,16 +1126,23 @@ public:
         actions.push_back({"open a folder", 4, [this] { return OpenFolder(); }});
         actions.push_back({"switch page", 3, [this] {
                                auto* pages = window_->findChild<QTabWidget*>("ModelPages");
-                               pages->setCurrentIndex(random_.Below(2));
+                               pages->setCurrentIndex(random_.Below(3));
                                return "page " + std::to_string(pages->currentIndex());
                            }});
         actions.push_back({"use the picture", 10, [this] { return UsePicture(); }});
         return actions;
     }
 
+    // quenlow writes nothing but the summary's CSV files, each the summary on screen.
     void CheckAfter(const Snapshot& before, const Snapshot& after) {
-        Check(ChangedPaths(before, after).empty(), "quenlow changed a file");
+        const std::optional<QString> exported = dialog_.Accepted(true);
+        const bool claimed = exported && window_->findChild<QLabel*>("StatusLine")->text().startsWith("Exported the summary of");
+        for (const QString& path : ChangedPaths(before, after)) {
+            Check(claimed && path == *exported, "quenlow changed a file: " + path.toStdString());
+        }
+        if (claimed) CheckExported(*exported);
         CheckGridInsideTheFile();
+        CheckSummary();
     }
 
 private:
@@ -981,6 +1188,36 @@ private:
         }
     }
 
+    std::vector<const model_measure::ModelSummaryRow*> SummaryOnScreen() const {
+        auto* models = window_->findChild<QTableView*>("Models");
+        auto* sorted = qobject_cast<QSortFilterProxyModel*>(models->model());
+        auto* summary = qobject_cast<model_measure::FolderSummaryModel*>(sorted->sourceModel());
+        std::vector<const model_measure::ModelSummaryRow*> rows;
+        for (int row = 0; row < sorted->rowCount(); ++row)
+            rows.push_back(&summary->Row(sorted->mapToSource(sorted->index(row, 0)).row()));
+        return rows;
+    }
+
+    // The export holds the summary's rows as sorted on screen.
+    void CheckExported(const QString& path) const {
+        Check(ReadBytes(path) == model_measure::ModelSummaryCsv(SummaryOnScreen()),
+              "the export is not the summary: " + path.toStdString());
+    }
+
+    // The summary shown holds what the model library reads from each file.
+    void CheckSummary() const {
+        if (window_->findChild<QTabWidget*>("ModelPages")->currentWidget()->objectName() != "Models") return;
+        const QString folder = window_->findChild<model_measure::FolderList*>("Dir1")->Folder();
+        for (const model_measure::ModelSummaryRow* row : SummaryOnScreen()) {
+            const model_measure::ModelSummaryRow read =
+                model_measure::SummarizeModel(QDir(folder), QString::fromStdString(row->file));
+            for (std::size_t column = 0; column < model_measure::ModelSummaryHeaders().size(); ++column) {
+                Check(model_measure::SummaryText(*row, column) == model_measure::SummaryText(read, column),
+                      "the summary of " + row->file + " is not the file's");
+            }
+        }
+    }
+
     // Every byte the grid shows lies inside the file and is the file's byte.
     void CheckGridInsideTheFile() {
         const model_measure::ElementGridModel& grid = window_->Grid();
@@ -1017,6 +1254,7 @@ private:
 
     Sandbox& sandbox_;
     Random& random_;
+    RandomDialog dialog_;
     std::unique_ptr<model_measure::ModelBrowserWindow> window_;
     std::unique_ptr<CommonActions> common_;
     model_measure::ModelPicture* picture_ = nullptr;

@@ -14,15 +14,16 @@ QString DialogTitle(const QWidget* parent) {
 
 }  // namespace
 
-DialogOutcome FileDialog::ShowOpen() { return Show(false); }
-DialogOutcome FileDialog::ShowSave() { return Show(true); }
+DialogOutcome FileDialog::ShowOpen() { return Show(false, false); }
+DialogOutcome FileDialog::ShowSave() { return Show(true, false); }
+DialogOutcome FileDialog::ShowFolder() { return Show(false, true); }
 
 UnsavedAnswer FileDialog::AskUnsaved(const QString& question) {
     return ConfirmDiscard(question) ? UnsavedAnswer::Discard : UnsavedAnswer::Cancel;
 }
 
-DialogOutcome FileDialog::Show(bool save) {
-    const std::optional<QString> chosen = Run({save, Title, Filter, FileName, InitDir});
+DialogOutcome FileDialog::Show(bool save, bool folder) {
+    const std::optional<QString> chosen = Run({save, Title, Filter, FileName, InitDir, folder});
     if (!chosen) return DialogOutcome::Cancelled;
     FileName = *chosen;
     return DialogOutcome::Chosen;
@@ -43,7 +44,8 @@ QString ToQtNameFilters(const QString& filter) {
 std::optional<QString> QtFileDialog::Run(const Request& request) {
     QFileDialog dialog(parent_, request.title, request.initDir);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(request.folder ? QFileDialog::Directory : request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (request.folder) dialog.setOption(QFileDialog::ShowDirsOnly);
     const QString nameFilters = ToQtNameFilters(request.filter);
     if (!nameFilters.isEmpty()) dialog.setNameFilters(nameFilters.split(QStringLiteral(";;")));
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
@@ -54,6 +56,16 @@ std::optional<QString> QtFileDialog::Run(const Request& request) {
 bool QtFileDialog::ConfirmDiscard(const QString& question) {
     return QMessageBox::question(parent_, DialogTitle(parent_), question, QMessageBox::Discard | QMessageBox::Cancel,
                                  QMessageBox::Cancel) == QMessageBox::Discard;
+}
+
+KeepDialogSettings::KeepDialogSettings(FileDialog& dialog)
+    : dialog_(dialog), title_(dialog.Title), filter_(dialog.Filter), fileName_(dialog.FileName), initDir_(dialog.InitDir) {}
+
+KeepDialogSettings::~KeepDialogSettings() {
+    dialog_.Title = title_;
+    dialog_.Filter = filter_;
+    dialog_.FileName = fileName_;
+    dialog_.InitDir = initDir_;
 }
 
 UnsavedAnswer QtFileDialog::AskUnsaved(const QString& question) {

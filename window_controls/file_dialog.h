@@ -26,6 +26,8 @@ public:
     // A cancel leaves FileName as it was.
     [[nodiscard]] DialogOutcome ShowOpen();
     [[nodiscard]] DialogOutcome ShowSave();
+    // Asks for a folder, opening in InitDir; FileName then holds its path.
+    [[nodiscard]] DialogOutcome ShowFolder();
 
     // Asks "discard unsaved changes?"; true means go on and discard them.
     [[nodiscard]] virtual bool ConfirmDiscard(const QString& question) = 0;
@@ -40,6 +42,7 @@ public:
         QString filter;
         QString fileName;
         QString initDir;
+        bool folder = false;  // a folder is asked for, not a file
     };
 
 protected:
@@ -47,7 +50,25 @@ protected:
     virtual std::optional<QString> Run(const Request& request) = 0;
 
 private:
-    DialogOutcome Show(bool save);
+    DialogOutcome Show(bool save, bool folder);
+};
+
+// Puts the dialog's settings back as it goes: a command beside the tool's own
+// file commands (a CSV file, a folder) leaves the title, filter, name and folder
+// they propose as they were.
+class KeepDialogSettings {
+public:
+    explicit KeepDialogSettings(FileDialog& dialog);
+    ~KeepDialogSettings();
+    KeepDialogSettings(const KeepDialogSettings&) = delete;
+    KeepDialogSettings& operator=(const KeepDialogSettings&) = delete;
+
+private:
+    FileDialog& dialog_;
+    QString title_;
+    QString filter_;
+    QString fileName_;
+    QString initDir_;
 };
 
 // Turns "desc|pattern|desc|pattern" into the "desc (pattern);;..." form of QFileDialog.

@@ -4,7 +4,9 @@
 
 #include "file_error.h"
 #include "model_reader.h"
+#include "model_summary_table.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -23,5 +25,9 @@ struct ModelFile {
 // Errors: "Could not open NAME: reason", "Could not read NAME: reason", and for
 // a damaged model "NAME: what lies where, against the file's length."
 [[nodiscard]] file_access::FileResult<ModelFile> ReadModelFile(const QString& folder, const QString& name);
+
+// The summary row of one model of the folder: its values, or why it could not
+// be read, as the status line says it.
+[[nodiscard]] ModelSummaryRow SummarizeModel(const QDir& folder, const QString& name);
 
 }  // namespace model_measure

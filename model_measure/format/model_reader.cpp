@@ -8,10 +8,12 @@ namespace {
 
 constexpr std::int64_t HeaderLength = 22;
 
+std::int16_t Int16(const unsigned char* at) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | (at[1] << 8)));
+}
+
 std::int16_t Int16At(std::string_view file, std::int64_t offset) {
-    const auto low = static_cast<unsigned char>(file[static_cast<std::size_t>(offset)]);
-    const auto high = static_cast<unsigned char>(file[static_cast<std::size_t>(offset + 1)]);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+    return Int16(reinterpret_cast<const unsigned char*>(file.data()) + offset);
 }
 
 std::uint16_t UInt16At(std::string_view file, std::int64_t offset) { return static_cast<std::uint16_t>(Int16At(file, offset)); }
@@ -27,18 +29,61 @@ std::string TableError(const char* what, std::int64_t count, std::int64_t width,
            ", but the file has " + std::to_string(length) + " bytes";
 }
 
+NodeRecord NodeAt(std::string_view head, const ModelSummary& model, std::int64_t k) {
+    const std::int64_t offset = model.NodeStart - 1 + 8 * k;
+    return {Int16At(head, offset), Int16At(head, offset + 2), Int16At(head, offset + 4)};
+}
+
+std::int32_t ElementPosition(std::string_view head, const ModelSummary& model, std::int64_t i) {
+    return UInt16At(head, model.OffsetTableStart - 1 + 2 * i) + 1;
+}
+
+// One pass over the nodes for the three axes: a folder summary measures many models.
+template <typename NodeOf>
+std::array<AxisBounds, 3> Bounds(std::size_t count, NodeOf node) {
+    std::array<AxisBounds, 3> bounds{};
+    if (count == 0) return bounds;
+    const NodeRecord first = node(0);
+    AxisBounds& y = bounds[0];
+    AxisBounds& z = bounds[1];
+    AxisBounds& x = bounds[2];
+    y = {first.Y, first.Y, 0};
+    z = {first.Z, first.Z, 0};
+    x = {first.X, first.X, 0};
+    for (std::size_t k = 1; k < count; ++k) {
+        const NodeRecord at = node(k);
+        y.min = std::min<std::int32_t>(y.min, at.Y), y.max = std::max<std::int32_t>(y.max, at.Y);
+        z.min = std::min<std::int32_t>(z.min, at.Z), z.max = std::max<std::int32_t>(z.max, at.Z);
+        x.min = std::min<std::int32_t>(x.min, at.X), x.max = std::max<std::int32_t>(x.max, at.X);
+    }
+    for (AxisBounds& axis : bounds) axis.length = axis.max - axis.min;
+    return bounds;
+}
+
 }  // namespace
 
 std::variant<ModelSummary, ModelError> ReadModel(std::string_view file) {
-    const auto length = static_cast<std::int64_t>(file.size());
+    return ReadModel(file, static_cast<std::int64_t>(file.size()));
+}
+
+std::int64_t ModelTablesEnd(std::string_view header) {
+    if (header.size() < static_cast<std::size_t>(HeaderLength)) return HeaderLength;
+    const std::int64_t parts = Int16At(header, 16);
+    const std::int64_t nodes = Int16At(header, 18);
+    const std::int64_t elements = Int16At(header, 20);
+    return std::max(HeaderLength, 16 + 8 * parts + 14 * elements + 8 * std::max<std::int64_t>(nodes, 0) +
+                                      2 * std::max<std::int64_t>(elements, 0));
+}
+
+std::variant<ModelSummary, ModelError> ReadModelTables(std::string_view head, std::int64_t length) {
     if (length < HeaderLength) {
         return ModelError{"the file has " + std::to_string(length) + " bytes, too short for the 22-byte header"};
     }
     ModelSummary model;
     model.fileLength = length;
-    model.PartCount = Int16At(file, 16);
-    model.NodeCount = Int16At(file, 18);
-    model.ElementCount = Int16At(file, 20);
+    model.PartCount = Int16At(head, 16);
+    model.NodeCount = Int16At(head, 18);
+    model.ElementCount = Int16At(head, 20);
     // Wide arithmetic: no count can overflow a position.
     model.NodeStart = 16 + 8 * model.PartCount + 14 * model.ElementCount + 1;
     model.OffsetTableStart = model.NodeStart + 8 * model.NodeCount;
@@ -58,20 +103,25 @@ std::variant<ModelSummary, ModelError> ReadModel(std::string_view file) {
                               ", and a count cannot be below zero"};
         }
     }
-
-    for (std::int64_t k = 0; k < model.NodeCount; ++k) {
-        const std::int64_t offset = model.NodeStart - 1 + 8 * k;
-        model.nodes.push_back({Int16At(file, offset), Int16At(file, offset + 2), Int16At(file, offset + 4)});
-    }
     for (std::int64_t i = 0; i < model.ElementCount; ++i) {
-        const std::int32_t position = UInt16At(file, model.OffsetTableStart - 1 + 2 * i) + 1;
+        const std::int32_t position = ElementPosition(head, model, i);
         if (position > length) {
             return ModelError{"element " + std::to_string(i) + " starts at position " + std::to_string(position) +
                               ", but the file has " + std::to_string(length) + " bytes"};
         }
-        model.ElementPositions.push_back(position);
     }
     return model;
+}
+
+std::variant<ModelSummary, ModelError> ReadModel(std::string_view file, std::int64_t length) {
+    std::variant<ModelSummary, ModelError> read = ReadModelTables(file, length);
+    auto* model = std::get_if<ModelSummary>(&read);
+    if (!model) return read;
+    model->nodes.reserve(static_cast<std::size_t>(model->NodeCount));
+    for (std::int64_t k = 0; k < model->NodeCount; ++k) model->nodes.push_back(NodeAt(file, *model, k));
+    model->ElementPositions.reserve(static_cast<std::size_t>(model->ElementCount));
+    for (std::int64_t i = 0; i < model->ElementCount; ++i) model->ElementPositions.push_back(ElementPosition(file, *model, i));
+    return read;
 }
 
 std::string_view ReadElementBytes(std::string_view file, int i, const ModelSummary& model) {
@@ -88,21 +138,16 @@ std::string_view ReadElementBytes(std::string_view file, int i, const ModelSumma
 }
 
 std::array<AxisBounds, 3> MeasureBounds(const std::vector<NodeRecord>& nodes) {
-    std::array<AxisBounds, 3> bounds{};
-    if (nodes.empty()) return bounds;
-    const auto measure = [&nodes](auto coordinate) {
-        AxisBounds axis{coordinate(nodes.front()), coordinate(nodes.front()), 0};
-        for (const NodeRecord& node : nodes) {
-            axis.min = std::min<std::int32_t>(axis.min, coordinate(node));
-            axis.max = std::max<std::int32_t>(axis.max, coordinate(node));
-        }
-        axis.length = axis.max - axis.min;
-        return axis;
-    };
-    bounds[0] = measure([](const NodeRecord& n) { return std::int32_t{n.Y}; });
-    bounds[1] = measure([](const NodeRecord& n) { return std::int32_t{n.Z}; });
-    bounds[2] = measure([](const NodeRecord& n) { return std::int32_t{n.X}; });
-    return bounds;
+    return Bounds(nodes.size(), [&nodes](std::size_t k) { return nodes[k]; });
+}
+
+std::array<AxisBounds, 3> MeasureNodeTable(std::string_view head, const ModelSummary& model) {
+    // Straight over the table's bytes: a folder summary measures many models.
+    const auto* table = reinterpret_cast<const unsigned char*>(head.data()) + (model.NodeStart - 1);
+    return Bounds(static_cast<std::size_t>(std::max<std::int16_t>(model.NodeCount, 0)), [table](std::size_t k) {
+        const unsigned char* node = table + 8 * k;
+        return NodeRecord{Int16(node), Int16(node + 2), Int16(node + 4)};
+    });
 }
 
 }  // namespace model_measure

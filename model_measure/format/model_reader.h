@@ -41,6 +41,15 @@ struct ModelError {
 // element position that lies outside the file makes the whole read an error.
 [[nodiscard]] std::variant<ModelSummary, ModelError> ReadModel(std::string_view file);
 
+// The same from the file's first bytes, as far as ModelTablesEnd of its header
+// (or all of it), for a file of `length` bytes: what a summary of many models reads.
+[[nodiscard]] std::variant<ModelSummary, ModelError> ReadModel(std::string_view file, std::int64_t length);
+[[nodiscard]] std::int64_t ModelTablesEnd(std::string_view header);
+
+// The counts and positions alone, checked as ReadModel checks them, with no
+// node or element position listed.
+[[nodiscard]] std::variant<ModelSummary, ModelError> ReadModelTables(std::string_view head, std::int64_t length);
+
 // The bytes of element i: up to the next element's position, or for the last
 // element up to one byte short of the file's end. Empty when the next position
 // is not larger than the element's own.
@@ -55,5 +64,7 @@ struct AxisBounds {
 // Minimum, maximum and length of the Y, Z and X coordinates over every node;
 // all 0 for a model without nodes.
 [[nodiscard]] std::array<AxisBounds, 3> MeasureBounds(const std::vector<NodeRecord>& nodes);
+// The same straight from the node table of a model ReadModelTables read.
+[[nodiscard]] std::array<AxisBounds, 3> MeasureNodeTable(std::string_view head, const ModelSummary& model);
 
 }  // namespace model_measure

@@ -142,8 +142,19 @@ void ModelBrowserWindow::BuildModelSide() {
     elementGrid_->verticalHeader()->setDefaultSectionSize(elementGrid_->fontMetrics().height() + 4);
     elementGrid_->verticalHeader()->setMinimumWidth(common::TwipsToPixels(GridColumnTwips));
     picture_ = new ModelPicture(pages_);
+    sortedSummary_.setSourceModel(&summary_);
+    sortedSummary_.setSortCaseSensitivity(Qt::CaseInsensitive);
+    models_ = new QTableView(pages_);
+    models_->setObjectName("Models");
+    models_->setModel(&sortedSummary_);
+    models_->setSortingEnabled(true);
+    models_->sortByColumn(0, Qt::AscendingOrder);
+    models_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    models_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    models_->verticalHeader()->setDefaultSectionSize(models_->fontMetrics().height() + 4);
     pages_->addTab(elementGrid_, QStringLiteral("Element bytes"));
     pages_->addTab(picture_, QStringLiteral("Model picture"));
+    pages_->addTab(models_, QStringLiteral("Folder summary"));
 }
 
 }  // namespace model_measure

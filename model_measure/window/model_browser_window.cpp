@@ -2,14 +2,17 @@
 
 #include "clickable_label.h"
 #include "editor_conventions.h"
+#include "file_dialog.h"
 #include "file_list.h"
 #include "folder_list.h"
 #include "leading_number.h"
 #include "model_picture.h"
 #include "plain_labels.h"
+#include "whole_files.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -35,16 +38,24 @@ const QString Program = QStringLiteral("quenlow " TOOLS_VERSION);
 
 }  // namespace
 
-ModelBrowserWindow::ModelBrowserWindow(QWidget* parent) : QMainWindow(parent) {
+ModelBrowserWindow::ModelBrowserWindow(window_controls::FileDialog* dialog, QWidget* parent)
+    : QMainWindow(parent), dialog_(dialog) {
+    if (!dialog_) {
+        ownedDialog_ = std::make_unique<window_controls::QtFileDialog>(this);
+        dialog_ = ownedDialog_.get();
+    }
     BuildWindow();
     ConnectFileSide();
     ConnectModelSide();
     ConnectPicture();
+    ConnectSummary();
     BuildMenus();
     window_controls::ShowLabelsAsPlainText(this);
     setAcceptDrops(true);
     ShowFolder(folders_->Folder());
 }
+
+ModelBrowserWindow::~ModelBrowserWindow() = default;
 
 void ModelBrowserWindow::ReportError(const QString& text) { statusLine_->setText(text); }
 
@@ -66,6 +77,7 @@ void ModelBrowserWindow::ShowFolder(const QString& folder) {
     if (const auto* error = std::get_if<file_access::FileError>(&listed)) return ReportError(error->message);
     statusLine_->clear();
     files_->addItems(std::get<QStringList>(listed));
+    if (pages_->currentWidget() == models_) FillSummary();
     // A name wider than the list is clipped: its tooltip holds it whole.
     const int room = files_->viewport()->width() - 2 * files_->frameWidth();
     for (int row = 0; row < files_->count(); ++row) {
@@ -208,10 +220,58 @@ void ModelBrowserWindow::ConnectPicture() {
     connect(picture_, &ModelPicture::nodeClicked, this, &ModelBrowserWindow::SelectNodeRow);
 }
 
+// ---- the folder summary ---------------------------------------------------------------
+
+void ModelBrowserWindow::ConnectSummary() {
+    // Filled each time it is shown, and again when the folder changes while it is.
+    connect(pages_, &QTabWidget::currentChanged, this, [this] {
+        if (pages_->currentWidget() == models_) FillSummary();
+    });
+    connect(models_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        const QString name = QString::fromStdString(summary_.Row(sortedSummary_.mapToSource(index).row()).file);
+        const QList<QListWidgetItem*> listed = files_->findItems(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (!listed.isEmpty()) files_->setCurrentItem(listed.front());
+    });
+}
+
+void ModelBrowserWindow::FillSummary() {
+    QStringList names;
+    for (int row = 0; row < files_->count(); ++row) names << files_->item(row)->text();
+    summary_.Fill(folders_->Folder(), names);
+    models_->resizeColumnToContents(0);
+}
+
+void ModelBrowserWindow::ExportCsv() {
+    if (pages_->currentWidget() != models_) FillSummary();
+    std::vector<const ModelSummaryRow*> rows;
+    for (int row = 0; row < sortedSummary_.rowCount(); ++row) {
+        rows.push_back(&summary_.Row(sortedSummary_.mapToSource(sortedSummary_.index(row, 0)).row()));
+    }
+    const window_controls::KeepDialogSettings kept(*dialog_);
+    dialog_->Title = QStringLiteral("Export the folder summary to a CSV file");
+    dialog_->Filter = QStringLiteral("CSV files|*.csv|All files|*.*");
+    dialog_->InitDir = folders_->Folder();
+    dialog_->FileName = QDir(folders_->Folder()).filePath(QStringLiteral("models.csv"));
+    if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
+    const QString path = dialog_->FileName;
+    if (path.endsWith(QStringLiteral(".3dz"), Qt::CaseInsensitive)) {
+        return ReportError(QStringLiteral("Not exported: %1 is a 3DZ model; choose a name that ends in .csv.").arg(path));
+    }
+    const std::string csv = ModelSummaryCsv(rows);
+    if (const std::optional<file_access::FileError> error = file_access::ReplaceWholeFile(path, csv)) {
+        return ReportError(error->message);
+    }
+    statusLine_->setText(
+        QStringLiteral("Exported the summary of %1 models (%2 bytes) to %3.").arg(rows.size()).arg(csv.size()).arg(path));
+}
+
 // ---- the menus ----------------------------------------------------------------------
 
 void ModelBrowserWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    window_controls::AddMenuAction(this, file, "ExportCsv", QStringLiteral("&Export the folder summary as CSV…"), {},
+                                   [this] { ExportCsv(); });
+    file->addSeparator();
     window_controls::AddQuitAction(this, file);
     // Ctrl+C copies the picture while it is shown, and is left to the grid and the boxes otherwise.
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));

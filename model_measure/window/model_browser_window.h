@@ -3,10 +3,13 @@
 // selected model's counts, node coordinates, bounds and element bytes.
 
 #include "element_grid_model.h"
+#include "folder_summary_model.h"
 #include "model_document.h"
 
 #include <QMainWindow>
+#include <QSortFilterProxyModel>
 #include <array>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +21,8 @@ class QTableView;
 
 namespace window_controls {
 class ClickableLabel;
-}
+class FileDialog;
+}  // namespace window_controls
 
 namespace model_measure {
 
@@ -29,7 +33,9 @@ class ModelPicture;
 class ModelBrowserWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit ModelBrowserWindow(QWidget* parent = nullptr);
+    // Without a dialog the window uses the real file dialog (for the summary's export).
+    explicit ModelBrowserWindow(window_controls::FileDialog* dialog = nullptr, QWidget* parent = nullptr);
+    ~ModelBrowserWindow() override;
 
     [[nodiscard]] const ElementGridModel& Grid() const { return elements_; }
     [[nodiscard]] const ModelDocument& Document() const { return document_; }
@@ -42,6 +48,8 @@ public:
     void SelectNode();
     // Selects the node's row in the three coordinate columns; -1 clears them.
     void SelectNodeRow(int node);
+    // The folder summary as CSV, its rows as sorted on screen.
+    void ExportCsv();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -54,13 +62,19 @@ private:
     void ConnectFileSide();
     void ConnectModelSide();
     void ConnectPicture();
+    void ConnectSummary();
     void BuildMenus();
+    void FillSummary();
     void ClearModel();
     void ShowModel(const ModelFile& file);
     void ReportError(const QString& text);
 
+    std::unique_ptr<window_controls::FileDialog> ownedDialog_;
+    window_controls::FileDialog* dialog_;
     ModelDocument document_;
     ElementGridModel elements_;
+    FolderSummaryModel summary_;
+    QSortFilterProxyModel sortedSummary_;
     FolderList* folders_ = nullptr;        // Dir1
     FileList* files_ = nullptr;            // File1
     std::array<QLabel*, 3> counts_{};      // Label2
@@ -78,6 +92,7 @@ private:
     QTabWidget* pages_ = nullptr;
     QTableView* elementGrid_ = nullptr;  // G
     ModelPicture* picture_ = nullptr;
+    QTableView* models_ = nullptr;  // Models, the folder summary
     QLabel* statusLine_ = nullptr;
     bool syncingColumns_ = false;
 };

@@ -268,20 +268,13 @@ void Pnameform::NewList() {
 }
 
 std::optional<QString> Pnameform::AskCsvFile(bool save, const QString& title, const QString& proposed) {
-    const QString keptTitle = dialog_->Title;  // the file commands' settings
-    const QString keptFilter = dialog_->Filter;
-    const QString keptFileName = dialog_->FileName;
-    const QString keptInitDir = dialog_->InitDir;
+    const window_controls::KeepDialogSettings kept(*dialog_);
     dialog_->Title = title;
     dialog_->Filter = QStringLiteral("CSV files|*.csv|All files|*.*");
     dialog_->FileName = proposed;
     dialog_->InitDir = QDir::currentPath();
     const window_controls::DialogOutcome outcome = save ? dialog_->ShowSave() : dialog_->ShowOpen();
     const QString chosen = dialog_->FileName;
-    dialog_->Title = keptTitle;
-    dialog_->Filter = keptFilter;
-    dialog_->FileName = keptFileName;
-    dialog_->InitDir = keptInitDir;
     if (outcome == window_controls::DialogOutcome::Cancelled || chosen.isEmpty()) return std::nullopt;
     return chosen;
 }

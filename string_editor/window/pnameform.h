@@ -94,7 +94,7 @@ private:
     void ReportRowChange(const QString& change);
     void ShowRowStatus(int row);
     void ShowCapacity();
-    // Keeps the dialog's settings of the file commands across a CSV command's dialog.
+    // A CSV file from the dialog; the file commands' settings stay.
     std::optional<QString> AskCsvFile(bool save, const QString& title, const QString& proposed);
     bool SaveStringFile();
     bool SaveTextFile();

@@ -3,10 +3,12 @@
 #include "type_list.h"
 #include "whole_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -30,7 +32,7 @@ bool WriteAtStartAndFlush(QFile& file, const QByteArray& bytes, qint64& written)
 
 }  // namespace
 
-file_access::FileResult<RecordRow> ReadRecordFile(const QString& path) {
+file_access::FileResult<RecordBytes> ReadRecordBytes(const QString& path) {
     auto read = file_access::ReadBytes(path, FileHeadLength);
     if (auto* error = std::get_if<FileError>(&read)) return std::move(*error);
     const QByteArray& head = std::get<QByteArray>(read);
@@ -39,7 +41,18 @@ file_access::FileResult<RecordRow> ReadRecordFile(const QString& path) {
             QStringLiteral("it is %1 bytes long, a target model file holds at least %2.").arg(head.size()).arg(FileHeadLength);
         return FileError{QStringLiteral("Could not read %1: %2").arg(path, reason), reason};
     }
-    return RecordRowFromFileHead(View(head));
+    RecordBytes bytes{};
+    std::copy(head.begin() + HeaderLength, head.end(), bytes.begin());
+    return bytes;
+}
+
+file_access::FileResult<RecordRow> ReadRecordFile(const QString& path) {
+    auto read = ReadRecordBytes(path);
+    if (auto* error = std::get_if<FileError>(&read)) return std::move(*error);
+    RecordRow row;
+    const RecordBytes& bytes = std::get<RecordBytes>(read);
+    for (std::size_t c = 0; c < bytes.size(); ++c) row[c] = std::to_string(bytes[c]);
+    return row;
 }
 
 file_access::FileResult<std::vector<std::string>> ReadTypeListFile(const QString& path) {
@@ -85,6 +98,38 @@ std::optional<FileError> PatchRecordFile(const QString& path, const FileHead& he
                         QStringLiteral(". Putting back what was there failed too, so %1 may now hold the new header and record "
                                        "only in part.")
                             .arg(path));
+}
+
+file_access::FileResult<std::vector<RecordFileRow>> ReadRecordFolder(const QString& folder,
+                                                                     const std::vector<std::string>& typeNames) {
+    auto listed = file_access::ListFiles(folder, {QStringLiteral("TMod???.dat")});
+    if (auto* error = std::get_if<FileError>(&listed)) return std::move(*error);
+    const QDir dir(folder);
+    std::vector<RecordFileRow> rows;
+    for (const QString& name : std::get<QStringList>(listed)) {
+        RecordFileRow row;
+        row.file = name.toStdString();
+        row.type = FileNumber(row.file);
+        if (static_cast<std::size_t>(row.type) < typeNames.size()) {
+            const std::string& typeName = typeNames[static_cast<std::size_t>(row.type)];  // 8-bit text
+            row.typeName = QString::fromLatin1(typeName.data(), static_cast<qsizetype>(typeName.size())).toStdString();
+        }
+        auto read = ReadRecordBytes(dir.filePath(name));
+        if (const auto* error = std::get_if<FileError>(&read)) {
+            row.problem = error->reason.toStdString();
+        } else {
+            row.bytes = std::get<RecordBytes>(read);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<QString> FindTypeList(const QString& folder) {
+    auto listed = file_access::ListFiles(folder, {QStringLiteral("Tartypes.txt")});
+    const auto* names = std::get_if<QStringList>(&listed);
+    if (!names || names->isEmpty()) return std::nullopt;
+    return QDir(folder).filePath(names->front());
 }
 
 }  // namespace target_model

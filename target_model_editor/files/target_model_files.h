@@ -4,6 +4,7 @@
 
 #include "file_error.h"
 #include "record_layout.h"
+#include "record_table.h"
 
 #include <QString>
 #include <optional>
@@ -13,6 +14,8 @@
 namespace target_model {
 
 // Record bytes 0 to 69 from offsets 4 to 73; a file shorter than 74 bytes is refused.
+[[nodiscard]] file_access::FileResult<RecordBytes> ReadRecordBytes(const QString& path);
+// The same as the record row.
 [[nodiscard]] file_access::FileResult<RecordRow> ReadRecordFile(const QString& path);
 
 // The type names, one a line.
@@ -24,5 +27,14 @@ namespace target_model {
 // fails puts back what it changed (or removes a file it created), and the error
 // says whether that worked.
 [[nodiscard]] std::optional<file_access::FileError> PatchRecordFile(const QString& path, const FileHead& head);
+
+// The folder's files named TMod???.dat in any letter case, by name, each read
+// as a table row: a file that cannot be read keeps its row with the reason.
+// Error: "Could not list the folder PATH: reason".
+[[nodiscard]] file_access::FileResult<std::vector<RecordFileRow>> ReadRecordFolder(const QString& folder,
+                                                                                   const std::vector<std::string>& typeNames);
+
+// The folder's file named Tartypes.txt in any letter case, or none.
+[[nodiscard]] std::optional<QString> FindTypeList(const QString& folder);
 
 }  // namespace target_model

@@ -76,10 +76,9 @@ std::string RefusalReason(const RecordRow& row, int column, const BoxTexts& boxT
     const std::string& cell = row[static_cast<std::size_t>(column)];
     const RecordField* field = FieldAtColumn(column);
     if (!field) {
-        return "Not saved: record byte " + std::to_string(column) + " holds " + Quoted(cell) +
-               ", which is not a byte (0 to 255).";
+        return "record byte " + std::to_string(column) + " holds " + Quoted(cell) + ", which is not a byte (0 to 255).";
     }
-    const std::string name = "Not saved: " + Quoted(field->caption) + " holds ";
+    const std::string name = Quoted(field->caption) + " holds ";
     std::optional<std::string> typed;
     if (boxTexts) {
         std::string text = boxTexts(*field);
@@ -104,34 +103,34 @@ std::string RefusalReason(const RecordRow& row, int column, const BoxTexts& boxT
 
 const std::vector<RecordField>& RecordFields() {
     static const std::vector<RecordField> fields = {
-        {Text2, 0, 0, Word, "0-1 TypeNum"},
-        {Text2, 1, 2, Word, "2-3 short MaxDamage"},
-        {Text2, 2, 4, Byte, "4 UBYTE RepairTime"},
-        {Text2, 3, 5, Byte, "5 UBYTE RepairRate"},
-        {Text2, 4, 6, Byte, "6 UBYTE DestructionMod"},
-        {Text2, 5, 7, Byte, "7 UBYTE Smoke: 0 no smoke, 1 smoke"},
-        {Text2, 6, 8, Byte, "8 UBYTE Armor: Armor Rating 0 = No Armor"},
-        {Text2, 7, 9, Byte, "9 UBYTE ModelType: 0 = no model, 1 = plane sized object, 2 = ground sized object"},
-        {Text2, 8, 10, Byte, "10 UBYTE PeopleCount: number of people to spawn ......"},
-        {Text2, 9, 11, Byte, "11 UBYTE RandomChance: on destruction spawns more if non-zero and building"},
-        {Text2, 10, 12, Word, "12-13 UWORD Width"},
-        {Text2, 11, 14, Word, "14-15 UWORD Height"},
-        {Text2, 12, 16, Word, "16-17 UWORD Length"},
-        {Text2, 13, 18, Word, "18-19 UWORD Radius"},
-        {Text2, 14, 20, Byte, "20 UBYTE Score"},
-        {Text2, 15, 21, Byte, "21 UBYTE ExplosionSize"},
-        {Text2, 16, 22, Long, "22-25 long  DetailDist"},
-        {Text2, 17, 26, Long, "26-29 long  MaxVisDist"},
-        {Text2, 18, 30, Word, "30-31 short SmokeOffsetX"},
-        {Text2, 19, 32, Word, "32-33 short SmokeOffsetZ"},
-        {Text3, 0, 34, Byte, "34: Target type combinations"},
-        {Text4, 0, 35, Byte, "35: Radar/Nat/Year"},
-        {Text5, 0, 36, Byte, "36: Moving ground object type 0, 1, 2, 4, 8 or 16"},
-        {Text6, 0, 37, Byte, "37: Armament calibre (if armed is set)"},
-        {Text2, 21, 38, Word, "38-39 UWORD LowModel"},
-        {Text2, 22, 40, Word, "40-41 UWORD HiModel"},
-        {Text2, 23, 42, Word, "42-43 UWORD DestroyedModel"},
-        {Text2, 24, 44, Word, "44-45 UWORD ShadowModel"},
+        {Text2, 0, 0, Word, "0-1 TypeNum", "TypeNum"},
+        {Text2, 1, 2, Word, "2-3 short MaxDamage", "MaxDamage"},
+        {Text2, 2, 4, Byte, "4 UBYTE RepairTime", "RepairTime"},
+        {Text2, 3, 5, Byte, "5 UBYTE RepairRate", "RepairRate"},
+        {Text2, 4, 6, Byte, "6 UBYTE DestructionMod", "DestructionMod"},
+        {Text2, 5, 7, Byte, "7 UBYTE Smoke: 0 no smoke, 1 smoke", "Smoke"},
+        {Text2, 6, 8, Byte, "8 UBYTE Armor: Armor Rating 0 = No Armor", "Armor"},
+        {Text2, 7, 9, Byte, "9 UBYTE ModelType: 0 = no model, 1 = plane sized object, 2 = ground sized object", "ModelType"},
+        {Text2, 8, 10, Byte, "10 UBYTE PeopleCount: number of people to spawn ......", "PeopleCount"},
+        {Text2, 9, 11, Byte, "11 UBYTE RandomChance: on destruction spawns more if non-zero and building", "RandomChance"},
+        {Text2, 10, 12, Word, "12-13 UWORD Width", "Width"},
+        {Text2, 11, 14, Word, "14-15 UWORD Height", "Height"},
+        {Text2, 12, 16, Word, "16-17 UWORD Length", "Length"},
+        {Text2, 13, 18, Word, "18-19 UWORD Radius", "Radius"},
+        {Text2, 14, 20, Byte, "20 UBYTE Score", "Score"},
+        {Text2, 15, 21, Byte, "21 UBYTE ExplosionSize", "ExplosionSize"},
+        {Text2, 16, 22, Long, "22-25 long  DetailDist", "DetailDist"},
+        {Text2, 17, 26, Long, "26-29 long  MaxVisDist", "MaxVisDist"},
+        {Text2, 18, 30, Word, "30-31 short SmokeOffsetX", "SmokeOffsetX"},
+        {Text2, 19, 32, Word, "32-33 short SmokeOffsetZ", "SmokeOffsetZ"},
+        {Text3, 0, 34, Byte, "34: Target type combinations", "TargetTypeBits"},
+        {Text4, 0, 35, Byte, "35: Radar/Nat/Year", "RadarNatYear"},
+        {Text5, 0, 36, Byte, "36: Moving ground object type 0, 1, 2, 4, 8 or 16", "MovingObjectType"},
+        {Text6, 0, 37, Byte, "37: Armament calibre (if armed is set)", "ArmamentCalibre"},
+        {Text2, 21, 38, Word, "38-39 UWORD LowModel", "LowModel"},
+        {Text2, 22, 40, Word, "40-41 UWORD HiModel", "HiModel"},
+        {Text2, 23, 42, Word, "42-43 UWORD DestroyedModel", "DestroyedModel"},
+        {Text2, 24, 44, Word, "44-45 UWORD ShadowModel", "ShadowModel"},
     };
     return fields;
 }
@@ -187,11 +186,23 @@ bool TextDiffersFromRecord(const RecordRow& row, const RecordField& field, std::
     return written != row;
 }
 
+std::variant<RecordRow, std::string> WriteBackChecked(const RecordRow& row, const RecordField& field, std::string_view text) {
+    RecordRow written = row;
+    WriteBackField(written, field, text);
+    const int width = field.width == Byte ? 1 : field.width == Word ? 2 : 4;
+    for (int c = field.column; c < field.column + width; ++c) {
+        const std::optional<std::uint8_t> byte = CellToByte(written[static_cast<std::size_t>(c)]);
+        if (!byte) return RefusalReason(written, c, [text](const RecordField&) { return std::string(text); });
+        written[static_cast<std::size_t>(c)] = std::to_string(*byte);
+    }
+    return written;
+}
+
 std::variant<FileHead, SaveRefusal> BuildFileHead(const RecordRow& row, const BoxTexts& boxTexts) {
     FileHead head{1, 0, 0, 0};
     for (int c = 0; c < RecordColumns; ++c) {
         const std::optional<std::uint8_t> byte = CellToByte(row[static_cast<std::size_t>(c)]);
-        if (!byte) return SaveRefusal{c, RefusalReason(row, c, boxTexts)};
+        if (!byte) return SaveRefusal{c, "Not saved: " + RefusalReason(row, c, boxTexts)};
         head[static_cast<std::size_t>(HeaderLength + c)] = *byte;
     }
     return head;

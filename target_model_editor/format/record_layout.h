@@ -35,6 +35,7 @@ struct RecordField {
     int column;
     FieldWidth width;
     const char* caption;
+    const char* name;  // the field's name: TypeNum, MaxDamage, …
 };
 
 // Every field that has a text box, in display order of the panel.
@@ -58,6 +59,12 @@ void WriteBackField(RecordRow& row, const RecordField& field, std::string_view t
 // True when writing the text back would change the field's cells: text in the
 // field's box that Enter has not put into the record.
 [[nodiscard]] bool TextDiffersFromRecord(const RecordRow& row, const RecordField& field, std::string_view text);
+
+// A field's typed text put into the row as the write-back puts it and checked as
+// a save checks it: the row with the field's cells as byte values, or why the
+// text cannot be stored, naming the caption, the text and the range.
+[[nodiscard]] std::variant<RecordRow, std::string> WriteBackChecked(const RecordRow& row, const RecordField& field,
+                                                                    std::string_view text);
 
 // A cell as a byte: a number as a whole (blanks around, "&h" allowed), a
 // fraction rounded half to even, 0 to 255.

@@ -3,6 +3,7 @@
 #include "clickable_label.h"
 #include "editor_conventions.h"
 #include "file_dialog.h"
+#include "folder_table.h"
 #include "leading_number.h"
 #include "twips_layout.h"
 
@@ -30,7 +31,7 @@ namespace {
 const char* const TypeListTitle = "Load the target type list first..";
 const char* const TypeListFilter = "TMod List |*artypes.txt|All files(*.*) |*.*";
 const char* const RecordTitle = "Load the TModXYZ.dat to be modified..";
-const char* const RecordFilter = "TMod.dat |*o????.dat|All files|*.*";
+const char* const RecordFileFilter = "TMod.dat |*o????.dat|All files|*.*";
 const QString NotRead = QStringLiteral("Not read");
 const QString NotSaved = QStringLiteral("Not saved");
 const QString Program = QStringLiteral("grelmont " TOOLS_VERSION);
@@ -81,6 +82,9 @@ QLineEdit* TargetModelWindow::FieldBox(const RecordField& field) const {
 
 void TargetModelWindow::ConnectDocument() {
     connect(&document_, &RecordDocument::stateChanged, this, [this] { setWindowModified(document_.IsModified()); });
+    connect(&document_, &RecordDocument::saved, this, [this](const QString& path) {
+        if (folderTable_) folderTable_->RereadFile(path);
+    });
     // Undo and redo show the row they put back; a write-back's own step is shown already.
     connect(&document_, &RecordDocument::rowChanged, this, [this](bool shown) {
         if (!shown) DisplayRecord();
@@ -160,9 +164,32 @@ void TargetModelWindow::BuildMenus() {
     window_controls::AddButtonAction(this, file, saveButton_, "SaveRecord", QStringLiteral("&Save TModXYZ.dat…"),
                                      QKeySequence(Qt::CTRL | Qt::Key_S));
     file->addSeparator();
+    window_controls::AddMenuAction(this, file, "OpenFolderTable", QStringLiteral("Open the folder as a &table…"),
+                                   {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { OpenFolderTable(); });
+    file->addSeparator();
     window_controls::AddQuitAction(this, file);
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     window_controls::AddUndoActions(this, edit, &document_.History());
+}
+
+// A table with unsaved changes is only brought up; otherwise it shows the
+// folder of the record on screen.
+void TargetModelWindow::OpenFolderTable() {
+    if (!folderTable_) {
+        folderTable_ = new target_model::FolderTableWindow(*dialog_, this);
+        connect(folderTable_, &target_model::FolderTableWindow::openRecord, this, [this](const QString& path) {
+            raise();
+            activateWindow();
+            ReadFile(path);
+        });
+    }
+    if (!folderTable_->isWindowModified() || folderTable_->Document().Folder().isEmpty()) {
+        const QString folder = document_.HasRecord() ? QFileInfo(document_.Path()).absolutePath() : startFolder_;
+        folderTable_->OpenFolder(folder, document_.NamesRead() ? std::optional(document_.TypeNames()) : std::nullopt);
+    }
+    folderTable_->show();
+    folderTable_->raise();
+    folderTable_->activateWindow();
 }
 
 void TargetModelWindow::ConnectCommands() {
@@ -172,6 +199,8 @@ void TargetModelWindow::ConnectCommands() {
 }
 
 void TargetModelWindow::ReadCommand() { Read(std::nullopt); }
+
+void TargetModelWindow::ReadFile(const QString& path) { Read(path); }
 
 void TargetModelWindow::Read(const std::optional<QString>& dropped) {
     if (!MayDiscardEdits()) return;
@@ -188,7 +217,7 @@ bool TargetModelWindow::ReadRecord(const std::optional<QString>& dropped) {
 
     dialog_->Title = RecordTitle;
     dialog_->InitDir = startFolder_;
-    dialog_->Filter = RecordFilter;
+    dialog_->Filter = RecordFileFilter;
     if (dropped) {
         dialog_->FileName = *dropped;
     } else {
@@ -305,8 +334,9 @@ bool TargetModelWindow::MayDiscardEdits() {
     return false;
 }
 
+// The record table goes with the window, after its own question.
 void TargetModelWindow::closeEvent(QCloseEvent* event) {
-    if (MayDiscardEdits()) {
+    if ((!folderTable_ || !folderTable_->isVisible() || folderTable_->close()) && MayDiscardEdits()) {
         event->accept();
     } else {
         event->ignore();

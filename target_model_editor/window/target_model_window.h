@@ -25,6 +25,10 @@ class ClickableLabel;
 class FileDialog;
 }  // namespace window_controls
 
+namespace target_model {
+class FolderTableWindow;
+}
+
 class TargetModelWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -40,6 +44,10 @@ public:
 
     void ReadCommand();
     void SaveCommand();
+    // Reads the file as a dropped one is read: after the unsaved-changes question.
+    void ReadFile(const QString& path);
+    // The record table, on the folder of the record on screen (the start folder when none).
+    void OpenFolderTable();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,5 +113,6 @@ private:
     std::array<window_controls::ClickableLabel*, 25> captions_{};  // Label4(i)
     std::array<QLineEdit*, GroupCount> bitBytes_{};                // Text3 to Text6
     std::array<std::vector<QCheckBox*>, GroupCount> bitBoxes_;     // Check1 to Check4
+    target_model::FolderTableWindow* folderTable_ = nullptr;       // FolderTable, made on first use
     std::array<QLabel*, 7> positions_{};                           // Label11(i)
 };

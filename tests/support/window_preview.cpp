@@ -1,8 +1,10 @@
 // Opens a tool's window with a sample already read, for looking at it under a
 // real display: window_preview grelmont|quenlow|lunvarre [FILE] [FIND], run in
 // the sample folder. With FIND, lunvarre shows its find bar and finds that text;
-// window_preview quenlow FILE NODE shows the model picture with that node selected;
-// window_preview grelmont FILE BOX=TEXT types TEXT into the box of that name.
+// window_preview quenlow FILE NODE shows the model picture with that node selected
+// (window_preview quenlow FILE summary the folder summary);
+// window_preview grelmont FILE BOX=TEXT types TEXT into the box of that name,
+// and window_preview grelmont FILE table opens the record table of the folder.
 #include "model_browser_window.h"
 #include "pnameform.h"
 #include "scripted_file_dialog.h"
@@ -29,11 +31,13 @@ int main(int argc, char* argv[]) {
         dialog.Answer(QDir::current().filePath("Tartypes.txt"));
         dialog.Answer(QDir::current().filePath(file.isEmpty() ? "TMod000.dat" : file));
         window.ReadCommand();
-        if (argc > 3) {
+        window.show();
+        if (argc > 3 && std::strcmp(argv[3], "table") == 0) {
+            window.OpenFolderTable();
+        } else if (argc > 3) {
             const QStringList typed = QString::fromLocal8Bit(argv[3]).split(QLatin1Char('='));
             if (auto* box = window.findChild<QLineEdit*>(typed.front())) box->setText(typed.back());
         }
-        window.show();
         return QApplication::exec();
     }
     if (std::strcmp(argv[1], "quenlow") == 0) {
@@ -41,7 +45,9 @@ int main(int argc, char* argv[]) {
         auto* files = window.findChild<QListWidget*>("File1");
         const auto matches = files->findItems(file.isEmpty() ? "airfield_worst_case.3dz" : file, Qt::MatchExactly);
         if (!matches.isEmpty()) files->setCurrentItem(matches.front());
-        if (argc > 3) {
+        if (argc > 3 && std::strcmp(argv[3], "summary") == 0) {
+            window.findChild<QTabWidget*>("ModelPages")->setCurrentIndex(2);
+        } else if (argc > 3) {
             window.findChild<QTabWidget*>("ModelPages")->setCurrentIndex(1);
             window.SelectNodeRow(QString::fromLocal8Bit(argv[3]).toInt());
         }

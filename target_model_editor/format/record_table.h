@@ -1,0 +1,80 @@
+#pragma once
+// A folder's TModXYZ.dat files as one table: a row per file, with the file's
+// name, its type number and name, the 28 fields as the record display shows
+// them, record bytes 46 to 69, and why a file could not be read. The same
+// table as CSV, and a CSV file's changes to it.
+
+#include "record_layout.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace target_model {
+
+using RecordBytes = std::array<std::uint8_t, RecordColumns>;  // record bytes 0 to 69
+
+struct RecordFileRow {
+    std::string file;                  // the name in its folder
+    int type = 0;                      // the file number: the XYZ of TModXYZ.dat
+    std::string typeName;              // from the type list, as UTF-8
+    std::optional<RecordBytes> bytes;  // none when the file could not be read
+    std::string problem;               // why not
+};
+
+// The type number a file's name gives: the three characters before ".dat".
+[[nodiscard]] int FileNumber(std::string_view name);
+
+[[nodiscard]] RecordBytes RecordBytesOf(const FileHead& head);
+[[nodiscard]] FileHead FileHeadOf(const RecordBytes& bytes);  // the header 01 00 00 00 and the bytes
+
+enum class ColumnKind { File, Type, Name, Field, Tail, Problem };
+
+struct RecordTableColumn {
+    ColumnKind kind;
+    const RecordField* field;  // for a field column
+    std::string header;        // "File", "TypeNum", "Bytes 46-69", …
+    std::string tooltip;       // the field's caption
+};
+
+[[nodiscard]] const std::vector<RecordTableColumn>& RecordTableColumns();
+
+// The fields grelmont's window edits: bytes 0 to 37, not the model numbers.
+[[nodiscard]] bool IsEditable(const RecordTableColumn& column);
+
+// A field's value as the record display shows it: 16-bit unsigned, 32-bit signed.
+[[nodiscard]] std::int64_t FieldValue(const RecordBytes& bytes, const RecordField& field);
+
+// A cell's text: numbers in decimal, bytes 46 to 69 in hexadecimal pairs;
+// empty for a value of a file that could not be read.
+[[nodiscard]] std::string CellText(const RecordFileRow& row, const RecordTableColumn& column);
+
+// A typed value for a field, read as the write-back reads it and checked as a
+// save checks it: the bytes with it, or why not (the caption, the text, the range).
+[[nodiscard]] std::variant<RecordBytes, std::string> WithTypedValue(const RecordBytes& bytes, const RecordField& field,
+                                                                    std::string_view text);
+
+// The rows that hold a record, as CSV: File, Type, Name and the 28 fields.
+[[nodiscard]] std::string RecordTableCsv(const std::vector<const RecordFileRow*>& rows);
+
+struct RecordChange {
+    std::size_t row;  // in the table
+    RecordBytes bytes;
+};
+
+struct RecordCsvError {
+    std::string message;  // plain words naming the row of the file and the column
+};
+
+// What a CSV file changes in the table: rows matched by File, any of the field
+// columns in any order. An empty cell leaves its value; a column the window does
+// not edit must hold what the table shows. Every cell is checked before any
+// change is given.
+[[nodiscard]] std::variant<std::vector<RecordChange>, RecordCsvError> ParseRecordsCsv(std::string_view csv,
+                                                                                      const std::vector<RecordFileRow>& table);
+
+}  // namespace target_model

@@ -1,0 +1,221 @@
+#include "folder_table.h"
+
+#include "editor_conventions.h"
+#include "file_dialog.h"
+#include "plain_labels.h"
+#include "target_model_files.h"
+#include "whole_files.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace target_model {
+namespace {
+
+const char* const CsvFilter = "CSV files|*.csv|All files|*.*";
+
+// The names of the type list grelmont has read, else of a Tartypes.txt in the
+// folder; and where they came from.
+std::pair<std::vector<std::string>, QString> TypeNames(const QString& folder,
+                                                       const std::optional<std::vector<std::string>>& grelmontNames) {
+    if (grelmontNames) return {*grelmontNames, QStringLiteral("the names of the type list grelmont has read")};
+    const std::optional<QString> list = FindTypeList(folder);
+    if (!list) return {{}, QStringLiteral("no names: grelmont has read no type list, and the folder holds no Tartypes.txt")};
+    auto read = ReadTypeListFile(*list);
+    if (const auto* error = std::get_if<file_access::FileError>(&read))
+        return {{}, QStringLiteral("no names: ") + error->message};
+    return {std::get<std::vector<std::string>>(read), QStringLiteral("the names of %1").arg(*list)};
+}
+
+}  // namespace
+
+FolderTableWindow::FolderTableWindow(window_controls::FileDialog& dialog, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), dialog_(dialog) {
+    BuildWindow();
+    BuildMenus();
+    connect(&document_, &RecordTableDocument::stateChanged, this, [this] { setWindowModified(document_.IsModified()); });
+    connect(&model_, &RecordTableModel::refused, this, &FolderTableWindow::SetStatus);
+    connect(filterBox_, &QLineEdit::textChanged, &filter_, &RecordFilter::SetText);
+    connect(records_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        const RecordFileRow& row = document_.Rows()[static_cast<std::size_t>(filter_.mapToSource(index).row())];
+        emit openRecord(QDir(document_.Folder()).filePath(QString::fromStdString(row.file)));
+    });
+}
+
+void FolderTableWindow::BuildWindow() {
+    setObjectName("FolderTable");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    filterBox_ = new QLineEdit(central);
+    filterBox_->setObjectName("RecordFilter");
+    filterBox_->setPlaceholderText(QStringLiteral("Keep the rows whose file, name or any value holds this text"));
+    filterBox_->setClearButtonEnabled(true);
+    layout->addWidget(filterBox_);
+    filter_.setSourceModel(&model_);
+    filter_.setSortCaseSensitivity(Qt::CaseInsensitive);
+    records_ = new QTableView(central);
+    records_->setObjectName("Records");
+    records_->setModel(&filter_);
+    records_->setSortingEnabled(true);
+    records_->sortByColumn(0, Qt::AscendingOrder);
+    records_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    records_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A double-click opens the file in grelmont's window; typing or F2 edits a cell.
+    records_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                              QAbstractItemView::SelectedClicked);
+    records_->verticalHeader()->setDefaultSectionSize(records_->fontMetrics().height() + 6);
+    layout->addWidget(records_);
+    setCentralWidget(central);
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName("StatusLine");
+    statusLine_->setWordWrap(true);
+    statusBar()->addWidget(statusLine_, 1);
+    window_controls::ShowLabelsAsPlainText(this);
+    resize(1100, 600);
+}
+
+void FolderTableWindow::BuildMenus() {
+    using window_controls::AddMenuAction;
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    AddMenuAction(this, file, "ChooseFolder", QStringLiteral("&Choose folder…"), {QKeySequence(Qt::CTRL | Qt::Key_O)},
+                  [this] { ChooseFolder(); });
+    AddMenuAction(this, file, "SaveChanged", QStringLiteral("&Save changed files"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
+                  [this] { SaveChanged(); });
+    file->addSeparator();
+    AddMenuAction(this, file, "ExportCsv", QStringLiteral("&Export CSV…"), {}, [this] { ExportCsv(); });
+    AddMenuAction(this, file, "ImportCsv", QStringLiteral("&Import CSV…"), {}, [this] { ImportCsv(); });
+    file->addSeparator();
+    AddMenuAction(this, file, "CloseTable", QStringLiteral("C&lose"), {QKeySequence(Qt::CTRL | Qt::Key_W)}, [this] { close(); });
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    window_controls::AddUndoActions(this, edit, &document_.History());
+}
+
+void FolderTableWindow::SetStatus(const QString& text) { statusLine_->setText(text); }
+
+void FolderTableWindow::RereadFile(const QString& path) { document_.RereadFile(path); }
+
+void FolderTableWindow::OpenFolder(const QString& folder, const std::optional<std::vector<std::string>>& grelmontNames) {
+    grelmontNames_ = grelmontNames;
+    const auto [names, source] = TypeNames(folder, grelmontNames);
+    if (const std::optional<file_access::FileError> error = document_.Open(folder, names)) return SetStatus(error->message);
+    const auto& rows = document_.Rows();
+    const auto unread = std::count_if(rows.begin(), rows.end(), [](const RecordFileRow& row) { return !row.bytes; });
+    QString report = QStringLiteral("%1 TModXYZ.dat files in %2").arg(rows.size()).arg(folder);
+    if (unread > 0) report += QStringLiteral(", %1 of which could not be read (see Problem)").arg(unread);
+    SetStatus(QStringLiteral("%1; %2.").arg(report, source));
+    setWindowTitle(QStringLiteral("Records of %1[*] - grelmont " TOOLS_VERSION).arg(QDir::toNativeSeparators(folder)));
+}
+
+bool FolderTableWindow::MayDiscardChanges() {
+    if (!isWindowModified()) return true;
+    switch (dialog_.AskUnsaved(QStringLiteral("The record table has changed files that are not saved. Save them?"))) {
+    case window_controls::UnsavedAnswer::Save: SaveChanged(); return !document_.IsModified();
+    case window_controls::UnsavedAnswer::Discard: return true;
+    case window_controls::UnsavedAnswer::Cancel: return false;
+    }
+    return false;
+}
+
+void FolderTableWindow::closeEvent(QCloseEvent* event) {
+    if (MayDiscardChanges()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void FolderTableWindow::ChooseFolder() {
+    if (!MayDiscardChanges()) return;
+    const window_controls::KeepDialogSettings kept(dialog_);
+    dialog_.Title = QStringLiteral("Choose a folder of TModXYZ.dat files");
+    dialog_.InitDir = document_.Folder();
+    if (dialog_.ShowFolder() == window_controls::DialogOutcome::Cancelled || dialog_.FileName.isEmpty()) return;
+    OpenFolder(dialog_.FileName, grelmontNames_);
+}
+
+// Every changed file is patched as "Save TModXYZ.dat" patches it; one that fails
+// stays as it was, and marked.
+void FolderTableWindow::SaveChanged() {
+    const RecordTableDocument::SaveReport report = document_.SaveChanged();
+    if (report.saved.isEmpty() && report.failures.isEmpty()) return SetStatus(QStringLiteral("No file has changed."));
+    QStringList lines;
+    if (!report.saved.isEmpty()) {
+        QStringList names;
+        for (const QString& path : report.saved) names << QFileInfo(path).fileName();
+        lines << QStringLiteral("Saved %1 (74 bytes each): %2.")
+                     .arg(report.saved.size() == 1 ? QStringLiteral("1 file")
+                                                   : QStringLiteral("%1 files").arg(report.saved.size()),
+                          names.join(QStringLiteral(", ")));
+    }
+    lines << report.failures;
+    SetStatus(lines.join(QLatin1Char(' ')));
+}
+
+std::optional<QString> FolderTableWindow::AskCsvFile(bool save, const QString& title) {
+    const window_controls::KeepDialogSettings kept(dialog_);
+    dialog_.Title = title;
+    dialog_.Filter = CsvFilter;
+    dialog_.FileName = save ? QDir(document_.Folder()).filePath(QStringLiteral("records.csv")) : QString();
+    dialog_.InitDir = document_.Folder();
+    const window_controls::DialogOutcome outcome = save ? dialog_.ShowSave() : dialog_.ShowOpen();
+    if (outcome == window_controls::DialogOutcome::Cancelled || dialog_.FileName.isEmpty()) return std::nullopt;
+    return dialog_.FileName;
+}
+
+// The selected rows, or all, in the order on screen.
+void FolderTableWindow::ExportCsv() {
+    std::vector<int> rows;
+    for (const QModelIndex& index : records_->selectionModel()->selectedRows()) rows.push_back(index.row());
+    if (rows.empty()) {
+        for (int row = 0; row < filter_.rowCount(); ++row) rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    std::vector<const RecordFileRow*> exported;
+    exported.reserve(rows.size());
+    for (int row : rows)
+        exported.push_back(&document_.Rows()[static_cast<std::size_t>(filter_.mapToSource(filter_.index(row, 0)).row())]);
+    const std::optional<QString> path = AskCsvFile(true, QStringLiteral("Export the record table to a CSV file"));
+    if (!path) return;
+    // The CSV file never takes the place of a record of the table.
+    const QFileInfo target(*path);
+    const bool isRecord = target.absoluteDir() == QDir(document_.Folder()) &&
+                          std::any_of(document_.Rows().begin(), document_.Rows().end(), [&target](const RecordFileRow& row) {
+                              return QString::fromStdString(row.file) == target.fileName();
+                          });
+    if (isRecord)
+        return SetStatus(QStringLiteral("Not exported: %1 is a record file of the table; choose another name.").arg(*path));
+    const std::string csv = RecordTableCsv(exported);
+    if (const std::optional<file_access::FileError> error = file_access::ReplaceWholeFile(*path, csv))
+        return SetStatus(error->message);
+    const auto unread = std::count_if(exported.begin(), exported.end(), [](const RecordFileRow* row) { return !row->bytes; });
+    QString report = QStringLiteral("Exported %1 rows (%2 bytes) to %3.")
+                         .arg(exported.size() - static_cast<std::size_t>(unread))
+                         .arg(csv.size())
+                         .arg(*path);
+    if (unread > 0) report += QStringLiteral(" %1 files that could not be read are left out.").arg(unread);
+    SetStatus(report);
+}
+
+// Every cell is checked first; the values that change go in as one step, marked, to be saved with SaveChanged.
+void FolderTableWindow::ImportCsv() {
+    const std::optional<QString> path = AskCsvFile(false, QStringLiteral("Import a CSV file into the record table"));
+    if (!path) return;
+    const int before = document_.History().count();
+    if (const std::optional<QString> refusal = document_.Import(*path)) return SetStatus(*refusal);
+    SetStatus(
+        document_.History().count() == before
+            ? QStringLiteral("Imported %1: it changes no value.").arg(*path)
+            : QStringLiteral("Imported %1: the changed values are marked; Save changed files patches their files.").arg(*path));
+}
+
+}  // namespace target_model
