@@ -1,10 +1,11 @@
 #include "model_browser_window.h"
-
-#include <QApplication>
+#include "program_start.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    model_measure::ModelBrowserWindow window;
-    window.show();
-    return QApplication::exec();
+    return window_controls::RunWindowProgram<model_measure::ModelBrowserWindow>(
+        {.name = QStringLiteral("quenlow"),
+         .summary = QStringLiteral("Measures the 3DZ models of a folder: counts, node coordinates, bounds and bytes."),
+         .pathName = QStringLiteral("FILE|FOLDER"),
+         .pathHelp = QStringLiteral("A folder to show, or a *.3dz model to show in its folder.")},
+        argc, argv);
 }

@@ -307,9 +307,34 @@ TEST_F(GrelmontWindowTest, ShortcutsReadSaveAndClose) {
     EXPECT_FALSE(window_->isVisible());
 }
 
+// A dropped record brings the type list beside it, whatever its letter case;
+// only a folder without one makes the window ask, starting in that folder.
+TEST_F(GrelmontWindowTest, DroppedRecordReadsTheTypeListBesideIt) {
+    const struct {
+        const char* listName;  // in the record's folder; none when empty
+        bool asked;
+    } cases[] = {{"Tartypes.txt", false}, {"TARTYPES.TXT", false}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listName);
+        const QString sub = Path(QStringLiteral("mod%1").arg(c.listName));
+        QDir().mkpath(sub);
+        if (*c.listName) WriteBytes(sub + "/" + c.listName, "Tank\r\nBoat\r\n");
+        WriteBytes(sub + "/TMod001.dat", TargetModelBytes());
+        if (c.asked) dialog_.Answer(Path("Tartypes.txt"));
+        TargetModelWindow window(&dialog_);
+        const std::size_t shownBefore = dialog_.Requests().size();
+        window.OpenPath(sub + "/TMod001.dat");
+        EXPECT_EQ(FindControl<QLabel>(&window, "Label1")->text(), c.asked ? "Ship" : "Boat");
+        ASSERT_EQ(dialog_.Requests().size() - shownBefore, c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(dialog_.Requests().back().initDir, sub);
+        }
+    }
+    EXPECT_TRUE(dialog_.ScriptUsedUp());
+}
+
 TEST_F(GrelmontWindowTest, DroppedFileIsReadAsIfChosen) {
     WriteBytes(Path("TMod001.dat"), TargetModelBytes());
-    dialog_.Answer(Path("Tartypes.txt"));  // asked first, while the type list is unread
     DropUrls(window_.get(), {QUrl::fromLocalFile(Path("TMod001.dat"))});
     EXPECT_EQ(Text("Label2"), Path("TMod001.dat"));
     EXPECT_EQ(Text("Label1"), "Ship");

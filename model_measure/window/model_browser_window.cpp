@@ -150,9 +150,13 @@ void ModelBrowserWindow::dropEvent(QDropEvent* event) {
     const window_controls::DroppedPath dropped = window_controls::OneLocalPath(event->mimeData());
     event->acceptProposedAction();
     if (!dropped.path) return ReportError(dropped.refusal);
-    const QFileInfo info(*dropped.path);
+    OpenPath(*dropped.path);
+}
+
+void ModelBrowserWindow::OpenPath(const QString& path) {
+    const QFileInfo info(path);
     if (info.isDir()) return ShowFolder(info.absoluteFilePath());
-    if (!info.exists()) return ReportError(QStringLiteral("Not read: %1 does not exist.").arg(*dropped.path));
+    if (!info.exists()) return ReportError(QStringLiteral("Not read: %1 does not exist.").arg(path));
     ShowFolder(info.absolutePath());
     const QList<QListWidgetItem*> listed = files_->findItems(info.fileName(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (listed.isEmpty()) {

@@ -10,8 +10,6 @@
 namespace string_editor {
 namespace {
 
-std::size_t DataSizeOf(const std::string& string) { return 4 + string.size() + 1; }
-
 // Rows sorted, as runs of neighbours: {first, last} each.
 std::vector<std::pair<int, int>> Blocks(std::vector<int> rows) {
     std::sort(rows.begin(), rows.end());
@@ -172,14 +170,14 @@ void StringDocument::SetState(const ListState& state) {
 void StringDocument::InsertAt(int at, const StringList& strings) {
     emit aboutToInsertRows(at, static_cast<int>(strings.size()));
     strings_.insert(strings_.begin() + at, strings.begin(), strings.end());
-    for (const std::string& string : strings) dataSize_ += DataSizeOf(string);
+    for (const std::string& string : strings) dataSize_ += StringDataSize(string);
     emit rowsInserted();
 }
 
 void StringDocument::RemoveBlock(int first, int count) {
     emit aboutToRemoveRows(first, count);
     const auto begin = strings_.begin() + first;
-    for (auto it = begin; it != begin + count; ++it) dataSize_ -= DataSizeOf(*it);
+    for (auto it = begin; it != begin + count; ++it) dataSize_ -= StringDataSize(*it);
     strings_.erase(begin, begin + count);
     emit rowsRemoved();
 }

@@ -54,10 +54,21 @@ std::variant<StringList, StrError> ParseStrImage(std::string_view file) {
     return list;
 }
 
+std::size_t StringDataSize(const std::string& text) { return 4 + text.size() + 1; }
+
 std::size_t StrDataSize(const StringList& list) {
     std::size_t size = 0;
-    for (const std::string& text : list) size += 4 + text.size() + 1;
+    for (const std::string& text : list) size += StringDataSize(text);
     return size;
+}
+
+std::size_t StringsThatFit(const StringList& list) {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        size += StringDataSize(list[i]);
+        if (size > MaxDataSize) return i;
+    }
+    return list.size();
 }
 
 std::variant<std::string, StrError> BuildStrImage(const StringList& list) {

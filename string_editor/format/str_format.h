@@ -23,9 +23,13 @@ constexpr std::size_t MaxDataSize = 65535;
 // inside a span, 0 included, are kept. A table or span outside the file is an error.
 [[nodiscard]] std::variant<StringList, StrError> ParseStrImage(std::string_view file);
 
-// The number of bytes after the header the list needs: 4 per string plus each
-// string's length and terminator.
+// The number of bytes after the header a string needs: its table entry, its
+// bytes and its terminator; and the sum of them for a list.
+[[nodiscard]] std::size_t StringDataSize(const std::string& text);
 [[nodiscard]] std::size_t StrDataSize(const StringList& list);
+
+// How many strings from the list's start a string file can hold.
+[[nodiscard]] std::size_t StringsThatFit(const StringList& list);
 
 // The whole image, or an error when the data size would pass 65,535 bytes.
 [[nodiscard]] std::variant<std::string, StrError> BuildStrImage(const StringList& list);

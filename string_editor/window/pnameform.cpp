@@ -343,10 +343,14 @@ void Pnameform::dropEvent(QDropEvent* event) {
     const window_controls::DroppedPath dropped = window_controls::OneLocalPath(event->mimeData());
     event->acceptProposedAction();
     if (!dropped.path) return SetStatus(dropped.refusal);
-    if (QFileInfo(*dropped.path).isDir()) {
-        return SetStatus(QStringLiteral("Not read: %1 is a folder; drop a string or text file.").arg(*dropped.path));
+    OpenPath(*dropped.path);
+}
+
+void Pnameform::OpenPath(const QString& path) {
+    if (QFileInfo(path).isDir()) {
+        return SetStatus(QStringLiteral("Not read: %1 is a folder; drop a string or text file.").arg(path));
     }
-    Load(dropped.path);
+    Load(path);
 }
 
 // ---- the grid, the edit box and the inserts -----------------------------------------

@@ -42,6 +42,9 @@ public:
     [[nodiscard]] StringDocument& Document() { return document_; }
 
     void LoadPnames();
+    // Reads a path given from outside (a drop, the command line) as Read would
+    // read the file chosen in its dialog; a folder is refused.
+    void OpenPath(const QString& path);
     void SavePnames();
     void SaveText();
     void TextFind();

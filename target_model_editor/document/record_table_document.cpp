@@ -3,7 +3,6 @@
 #include "edit_command.h"
 #include "step_command.h"
 #include "target_model_files.h"
-#include "whole_files.h"
 
 #include <QDir>
 
@@ -62,14 +61,9 @@ std::optional<std::string> RecordTableDocument::SetValue(std::size_t row, const 
 }
 
 std::optional<QString> RecordTableDocument::Import(const QString& path) {
-    auto read = file_access::ReadBytes(path);
+    auto read = ReadRecordsCsv(path, rows_);
     if (const auto* error = std::get_if<file_access::FileError>(&read)) return error->message;
-    const QByteArray& csv = std::get<QByteArray>(read);
-    auto parsed = ParseRecordsCsv({csv.constData(), static_cast<std::size_t>(csv.size())}, rows_);
-    if (const auto* refused = std::get_if<RecordCsvError>(&parsed)) {
-        return QStringLiteral("Not imported from %1: %2.").arg(path, QString::fromStdString(refused->message));
-    }
-    std::vector<RecordChange> changes = std::move(std::get<std::vector<RecordChange>>(parsed));
+    std::vector<RecordChange> changes = std::move(std::get<std::vector<RecordChange>>(read));
     if (changes.empty()) return std::nullopt;
     std::vector<RecordChange> before;
     before.reserve(changes.size());
@@ -104,20 +98,14 @@ void RecordTableDocument::RereadFile(const QString& path) {
 
 RecordTableDocument::SaveReport RecordTableDocument::SaveChanged() {
     SaveReport report;
-    const QDir folder(folder_);
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         if (!IsRowChanged(row)) continue;
-        const QString path = folder.filePath(QString::fromStdString(rows_[row].file));
-        if (!QFileInfo(path).isFile()) {  // a patch would make a new file of it
-            report.failures << QStringLiteral("Could not save %1: it is no longer in the folder.").arg(path);
-            continue;
-        }
-        if (std::optional<file_access::FileError> error = PatchRecordFile(path, FileHeadOf(*rows_[row].bytes))) {
+        if (std::optional<file_access::FileError> error = PatchRecordFileRow(folder_, rows_[row])) {
             report.failures << error->message;
             continue;
         }
         savedBytes_[row] = rows_[row].bytes;
-        report.saved << path;
+        report.saved << QDir(folder_).filePath(QString::fromStdString(rows_[row].file));
         emit rowChanged(static_cast<int>(row));
     }
     if (!report.saved.isEmpty()) emit saved(report.saved);

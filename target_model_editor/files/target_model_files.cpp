@@ -100,29 +100,48 @@ std::optional<FileError> PatchRecordFile(const QString& path, const FileHead& he
                             .arg(path));
 }
 
+RecordFileRow ReadRecordFileRow(const QString& path, const std::vector<std::string>& typeNames) {
+    RecordFileRow row;
+    row.file = QFileInfo(path).fileName().toStdString();
+    row.type = FileNumber(row.file);
+    if (static_cast<std::size_t>(row.type) < typeNames.size()) {
+        const std::string& typeName = typeNames[static_cast<std::size_t>(row.type)];  // 8-bit text
+        row.typeName = QString::fromLatin1(typeName.data(), static_cast<qsizetype>(typeName.size())).toStdString();
+    }
+    auto read = ReadRecordBytes(path);
+    if (const auto* error = std::get_if<FileError>(&read)) {
+        row.problem = error->reason.toStdString();
+    } else {
+        row.bytes = std::get<RecordBytes>(read);
+    }
+    return row;
+}
+
 file_access::FileResult<std::vector<RecordFileRow>> ReadRecordFolder(const QString& folder,
                                                                      const std::vector<std::string>& typeNames) {
     auto listed = file_access::ListFiles(folder, {QStringLiteral("TMod???.dat")});
     if (auto* error = std::get_if<FileError>(&listed)) return std::move(*error);
     const QDir dir(folder);
     std::vector<RecordFileRow> rows;
-    for (const QString& name : std::get<QStringList>(listed)) {
-        RecordFileRow row;
-        row.file = name.toStdString();
-        row.type = FileNumber(row.file);
-        if (static_cast<std::size_t>(row.type) < typeNames.size()) {
-            const std::string& typeName = typeNames[static_cast<std::size_t>(row.type)];  // 8-bit text
-            row.typeName = QString::fromLatin1(typeName.data(), static_cast<qsizetype>(typeName.size())).toStdString();
-        }
-        auto read = ReadRecordBytes(dir.filePath(name));
-        if (const auto* error = std::get_if<FileError>(&read)) {
-            row.problem = error->reason.toStdString();
-        } else {
-            row.bytes = std::get<RecordBytes>(read);
-        }
-        rows.push_back(std::move(row));
-    }
+    for (const QString& name : std::get<QStringList>(listed)) rows.push_back(ReadRecordFileRow(dir.filePath(name), typeNames));
     return rows;
+}
+
+std::optional<FileError> PatchRecordFileRow(const QString& folder, const RecordFileRow& row) {
+    const QString path = QDir(folder).filePath(QString::fromStdString(row.file));
+    if (!QFileInfo(path).isFile()) return CouldNotSave(path, QStringLiteral("it is no longer in the folder."));
+    return PatchRecordFile(path, FileHeadOf(*row.bytes));
+}
+
+file_access::FileResult<std::vector<RecordChange>> ReadRecordsCsv(const QString& path, const std::vector<RecordFileRow>& table) {
+    auto read = file_access::ReadBytes(path);
+    if (auto* error = std::get_if<FileError>(&read)) return std::move(*error);
+    auto parsed = ParseRecordsCsv(View(std::get<QByteArray>(read)), table);
+    if (auto* refused = std::get_if<RecordCsvError>(&parsed)) {
+        const QString reason = QString::fromStdString(refused->message);
+        return FileError{QStringLiteral("Not imported from %1: %2.").arg(path, reason), reason};
+    }
+    return std::move(std::get<std::vector<RecordChange>>(parsed));
 }
 
 std::optional<QString> FindTypeList(const QString& folder) {

@@ -28,11 +28,25 @@ namespace target_model {
 // says whether that worked.
 [[nodiscard]] std::optional<file_access::FileError> PatchRecordFile(const QString& path, const FileHead& head);
 
+// One file as a table row, named by its name alone: a file that cannot be read
+// keeps its row with the reason.
+[[nodiscard]] RecordFileRow ReadRecordFileRow(const QString& path, const std::vector<std::string>& typeNames);
+
 // The folder's files named TMod???.dat in any letter case, by name, each read
-// as a table row: a file that cannot be read keeps its row with the reason.
+// as a table row.
 // Error: "Could not list the folder PATH: reason".
 [[nodiscard]] file_access::FileResult<std::vector<RecordFileRow>> ReadRecordFolder(const QString& folder,
                                                                                    const std::vector<std::string>& typeNames);
+
+// Patches the row's file in the folder with the row's bytes as PatchRecordFile
+// does, but never creates it: "Could not save PATH: it is no longer in the folder."
+[[nodiscard]] std::optional<file_access::FileError> PatchRecordFileRow(const QString& folder, const RecordFileRow& row);
+
+// What a CSV file changes in the table, every cell checked (see ParseRecordsCsv).
+// Errors: "Could not open PATH: reason", and for a refused cell "Not imported
+// from PATH: row R of the file (line L), column "C": what is wrong."
+[[nodiscard]] file_access::FileResult<std::vector<RecordChange>> ReadRecordsCsv(const QString& path,
+                                                                                const std::vector<RecordFileRow>& table);
 
 // The folder's file named Tartypes.txt in any letter case, or none.
 [[nodiscard]] std::optional<QString> FindTypeList(const QString& folder);

@@ -5,6 +5,7 @@
 #include "file_dialog.h"
 #include "folder_table.h"
 #include "leading_number.h"
+#include "target_model_files.h"
 #include "twips_layout.h"
 
 #include <QCheckBox>
@@ -213,7 +214,13 @@ void TargetModelWindow::Read(const std::optional<QString>& dropped) {
 
 // A dropped file stands for the one the open dialog would have given.
 bool TargetModelWindow::ReadRecord(const std::optional<QString>& dropped) {
-    if (!document_.NamesRead()) LoadTypeList();
+    if (!document_.NamesRead()) {
+        if (dropped) {
+            LoadTypeListBeside(*dropped);
+        } else {
+            LoadTypeList();
+        }
+    }
 
     dialog_->Title = RecordTitle;
     dialog_->InitDir = startFolder_;
@@ -249,13 +256,27 @@ void TargetModelWindow::LoadTypeList() {
     dialog_->Filter = TypeListFilter;
     dialog_->FileName = QStringLiteral("Tartypes.txt");
     if (dialog_->ShowOpen() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
-    if (const std::optional<file_access::FileError> error = document_.ReadTypeList(dialog_->FileName)) {
+    ReadTypeList(dialog_->FileName);
+}
+
+void TargetModelWindow::ReadTypeList(const QString& path) {
+    if (const std::optional<file_access::FileError> error = document_.ReadTypeList(path)) {
         return ReportError(NotRead, error->message);
     }
     typeList_->clear();
     for (const std::string& name : document_.TypeNames()) {
         typeList_->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     }
+}
+
+// A record that comes without the dialog brings its own folder's type list,
+// whatever the letter case of its name; only without one is the user asked,
+// starting in that folder.
+void TargetModelWindow::LoadTypeListBeside(const QString& recordPath) {
+    const QString folder = QFileInfo(recordPath).absolutePath();
+    if (const std::optional<QString> found = FindTypeList(folder)) return ReadTypeList(*found);
+    dialog_->InitDir = folder;
+    LoadTypeList();
 }
 
 // The XYZ of TModXYZ.dat names the record's type: its line in the type list.
@@ -349,10 +370,14 @@ void TargetModelWindow::dropEvent(QDropEvent* event) {
     const window_controls::DroppedPath dropped = window_controls::OneLocalPath(event->mimeData());
     event->acceptProposedAction();
     if (!dropped.path) return statusLine_->setText(dropped.refusal);
-    if (QFileInfo(*dropped.path).isDir()) {
-        return statusLine_->setText(QStringLiteral("Not read: %1 is a folder; drop a TModXYZ.dat file.").arg(*dropped.path));
+    OpenPath(*dropped.path);
+}
+
+void TargetModelWindow::OpenPath(const QString& path) {
+    if (QFileInfo(path).isDir()) {
+        return statusLine_->setText(QStringLiteral("Not read: %1 is a folder; drop a TModXYZ.dat file.").arg(path));
     }
-    Read(dropped.path);
+    Read(path);
 }
 
 // ---- fields, bit boxes and the units display -------------------------------------

@@ -46,6 +46,8 @@ public:
     void SaveCommand();
     // Reads the file as a dropped one is read: after the unsaved-changes question.
     void ReadFile(const QString& path);
+    // Opens a path given from outside (a drop, the command line): a folder is refused.
+    void OpenPath(const QString& path);
     // The record table, on the folder of the record on screen (the start folder when none).
     void OpenFolderTable();
 
@@ -71,6 +73,8 @@ private:
     void Read(const std::optional<QString>& dropped);
     bool ReadRecord(const std::optional<QString>& dropped);
     void LoadTypeList();
+    void LoadTypeListBeside(const QString& recordPath);
+    void ReadTypeList(const QString& path);
     void SelectTypeFromFileNumber();
     void DisplayRecord();
     void ShowBitGroup(int group, const std::string& cell);

@@ -1,0 +1,170 @@
+// The four programs run as a user or a script runs them: command lines and their
+// exit codes, the conversions that must give a list back whole, and apply
+// against its dry run.
+
+#include "csv.h"
+#include "model_files.h"
+#include "record_table.h"
+#include "str_format.h"
+#include "support/test_files.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <map>
+
+namespace {
+
+struct Finished {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        WriteBytes(Path("cube.3dz"), samples::Build3dz(1, {{1, 2, 3}, {-4, 5, 6}}, {std::string(20, '\1')}));
+        WriteBytes(Path("broken.3dz"), "3DZ");
+        WriteBytes(Path("names.str"), StrImage({"Hurricane", "Bf 109\n\tE", std::string("\0\x84\xFF", 3)}));
+        WriteBytes(Path("with_cr.str"), StrImage({"one", "two\rlines", "three", "four\r"}));
+        WriteBytes(Path("Tartypes.txt"), "Tank\r\nShip\r\n");
+        for (const char* name : {"TMod000.dat", "tmod001.DAT"}) WriteBytes(Path(name), RecordFile());
+        WriteBytes(Path("TMod002.dat"), "short");
+    }
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    static std::string StrImage(const string_editor::StringList& list) {
+        return std::get<std::string>(string_editor::BuildStrImage(list));
+    }
+
+    // A header, a record of zeros but for its last byte, and bytes after it.
+    static std::string RecordFile() {
+        target_model::RecordBytes bytes{};
+        bytes.back() = 0x5A;
+        const target_model::FileHead head = target_model::FileHeadOf(bytes);
+        return std::string(head.begin(), head.end()) + "after the record";
+    }
+
+    Finished Run(const QString& program, const QStringList& arguments, bool display = true) const {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!display) {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+        }
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir_.path());
+        process.start(QStringLiteral(PROGRAM_FOLDER "/") + program, arguments);
+        EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(CommandLineTest, CommandLinesGiveTheirExitCodes) {
+    struct Case {
+        QString program;
+        QStringList arguments;
+        int exitCode;
+        std::string inOut;  // in standard output
+        std::string inErr;  // in standard error
+        bool display = false;
+    };
+    const std::vector<Case> cases = {
+        {"grelmont", {"--help"}, 0, "Usage: grelmont [options] [FILE]", ""},
+        {"quenlow", {"-h"}, 0, "[FILE|FOLDER]", ""},
+        {"lunvarre", {"--version"}, 0, "lunvarre " TOOLS_VERSION, ""},
+        {"grelmont", {"--frobnicate"}, 2, "", "Unknown option 'frobnicate'", true},
+        {"lunvarre", {"a.str", "b.str"}, 2, "", "Give at most one FILE.", true},
+        {"wartime-files", {}, 2, "", "Give a command."},
+        {"wartime-files", {"--version"}, 0, "wartime-files " TOOLS_VERSION, ""},
+        {"wartime-files", {"frobnicate"}, 2, "", "There is no command \"frobnicate\""},
+        {"wartime-files", {"apply", "--help"}, 0, "wartime-files apply [options] CSV", ""},
+        {"wartime-files", {"convert", "names.str"}, 2, "", "Too few arguments."},
+        {"wartime-files", {"convert", "missing.str", "out.txt"}, 1, "", "Could not open missing.str"},
+        {"wartime-files", {"convert", "with_cr.str", "out.txt"}, 1, "", "rows 2 and 4 hold a CR"},
+        {"wartime-files", {"measure", "cube.3dz", "missing"}, 1, "", "Could not open missing"},
+        {"wartime-files", {"measure", "cube.3dz", "broken.3dz"}, 1, "\r\nbroken.3dz,,", "broken.3dz"},
+        {"wartime-files", {"records", "TMod000.dat", "tmod001.DAT"}, 0, "tmod001.DAT,1,Ship,", ""},
+        {"wartime-files", {"records", "."}, 1, "TMod000.dat,0,Tank,", "Could not read TMod002.dat"},
+        {"wartime-files", {"records", "--types", "missing.txt", "TMod000.dat"}, 1, "", "missing.txt"},
+        {"wartime-files", {"apply", "missing.csv"}, 1, "", "Could not open"},
+    };
+    for (const Case& c : cases) {
+        const Finished run = Run(c.program, c.arguments, c.display);
+        const std::string line = (c.program + ' ' + c.arguments.join(' ')).toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << line << '\n' << run.err;
+        EXPECT_NE(run.out.find(c.inOut), std::string::npos) << line << '\n' << run.out;
+        EXPECT_NE(run.err.find(c.inErr), std::string::npos) << line << '\n' << run.err;
+    }
+    EXPECT_FALSE(QFile::exists(Path("out.txt"))) << "a refused conversion writes nothing";
+}
+
+TEST_F(CommandLineTest, ConvertGivesTheListBackWhole) {
+    string_editor::StringList everyByte(1);
+    for (int code = 1; code < 256; ++code) everyByte.front() += static_cast<char>(code);
+    everyByte.push_back(std::string(1, '\0'));
+    const std::vector<std::pair<std::string, std::vector<QString>>> cases = {
+        {StrImage({"Hurricane", "Bf 109\n\tE", std::string("\0\x84\xFF", 3)}), {"list.txt", "list.csv"}},
+        {StrImage(everyByte), {"list.csv", "again.str", "list.csv"}},
+        {StrImage({}), {"list.csv", "list.txt"}},
+    };
+    for (const auto& [image, route] : cases) {
+        WriteBytes(Path("start.str"), image);
+        QString from = QStringLiteral("start.str");
+        for (const QString& to : route) {
+            ASSERT_EQ(Run("wartime-files", {"convert", from, to}).exitCode, 0) << to.toStdString();
+            from = to;
+        }
+        ASSERT_EQ(Run("wartime-files", {"convert", from, "end.str"}).exitCode, 0);
+        EXPECT_EQ(ReadBytes(Path("end.str")), image) << route.back().toStdString();
+    }
+
+    // A list that a string file cannot hold is refused, naming the rows that do not fit.
+    WriteBytes(Path("big.csv"), "row,text\r\n1," + std::string(30000, 'a') + "\r\n2," + std::string(30000, 'b') + "\r\n3," +
+                                    std::string(30000, 'c') + "\r\n");
+    const Finished tooLarge = Run("wartime-files", {"convert", "big.csv", "big.str"});
+    EXPECT_EQ(tooLarge.exitCode, 1);
+    EXPECT_NE(tooLarge.err.find("Rows 3 to 3 do not fit."), std::string::npos) << tooLarge.err;
+    EXPECT_FALSE(QFile::exists(Path("big.str")));
+}
+
+TEST_F(CommandLineTest, ApplyDoesWhatItsDryRunPrints) {
+    const std::map<QString, std::string> before = {{"TMod000.dat", ReadBytes(Path("TMod000.dat"))},
+                                                   {"tmod001.DAT", ReadBytes(Path("tmod001.DAT"))}};
+    // A refused cell in the last row leaves every file as it was.
+    WriteBytes(Path("refused.csv"), "File,MaxDamage,Armor\r\nTMod000.dat,600,3\r\ntmod001.DAT,70000,\r\n");
+    const Finished refused = Run("wartime-files", {"apply", "refused.csv"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("Not imported from refused.csv: row 2 of the file"), std::string::npos) << refused.err;
+    for (const auto& [name, bytes] : before) EXPECT_EQ(ReadBytes(Path(name)), bytes);
+
+    QDir().mkdir(Path("edits"));
+    WriteBytes(Path("edits/changes.csv"), "File,MaxDamage,Armor,Name\r\nTMod000.dat,600,3,Tank\r\ntmod001.DAT,,,Ship\r\n");
+    const QStringList apply = {"apply", "edits/changes.csv", "--folder", "."};
+    const Finished dryRun = Run("wartime-files", apply + QStringList{"--dry-run"});
+    ASSERT_EQ(dryRun.exitCode, 0) << dryRun.err;
+    EXPECT_EQ(dryRun.out, "File,Field,Old,New\r\nTMod000.dat,MaxDamage,0,600\r\nTMod000.dat,Armor,0,3\r\n");
+    for (const auto& [name, bytes] : before) EXPECT_EQ(ReadBytes(Path(name)), bytes) << "a dry run writes nothing";
+
+    const Finished applied = Run("wartime-files", apply);
+    ASSERT_EQ(applied.exitCode, 0) << applied.err;
+    EXPECT_EQ(applied.out, "Saved 1 file (74 bytes each): TMod000.dat.\n");
+    const auto table = common::ParseCsv(Run("wartime-files", {"records", "TMod000.dat"}).out);
+    const common::CsvRow& header = std::get<common::CsvTable>(table).rows.at(0);
+    const common::CsvRow& row = std::get<common::CsvTable>(table).rows.at(1);
+    EXPECT_EQ(row.at(static_cast<std::size_t>(common::CsvColumn(header, "MaxDamage"))), "600");
+    EXPECT_EQ(row.at(static_cast<std::size_t>(common::CsvColumn(header, "Armor"))), "3");
+    const std::string after = ReadBytes(Path("TMod000.dat"));
+    EXPECT_EQ(after.substr(target_model::FileHeadLength), before.at("TMod000.dat").substr(target_model::FileHeadLength));
+    EXPECT_EQ(ReadBytes(Path("tmod001.DAT")), before.at("tmod001.DAT"));
+    EXPECT_EQ(Run("wartime-files", apply).out, "No file has changed.\n");
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "program_start.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace window_controls {
+namespace {
+
+enum ExitCode { Done = 0, UsageError = 2 };
+
+struct Parser {
+    QCommandLineParser parser;
+    QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Shows this help and exits.")};
+    QCommandLineOption version{QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Shows the version and exits.")};
+
+    explicit Parser(const ProgramFacts& facts) {
+        parser.setApplicationDescription(facts.summary);
+        parser.addOption(help);
+        parser.addOption(version);
+        parser.addPositionalArgument(facts.pathName, facts.pathHelp, QStringLiteral("[%1]").arg(facts.pathName));
+    }
+
+    // Before the application exists the parser cannot know the program's name.
+    [[nodiscard]] QString HelpText(const ProgramFacts& facts) const {
+        return parser.helpText().replace(QStringLiteral("<executable_name>"), facts.name);
+    }
+};
+
+void Print(std::FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
+
+int UsageFault(const Parser& parsed, const ProgramFacts& facts, const QString& fault) {
+    Print(stderr, QStringLiteral("%1: %2\n").arg(facts.name, fault));
+    Print(stderr, parsed.HelpText(facts));
+    return UsageError;
+}
+
+}  // namespace
+
+void NameProgram(const ProgramFacts& facts) {
+    QCoreApplication::setApplicationName(facts.name);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOOLS_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.wartimetools.") + facts.name);
+}
+
+std::optional<int> AnswerWithoutWindow(const ProgramFacts& facts, int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    Parser parsed(facts);
+    // The application's own options (-platform and the like) are unknown here
+    // and fail this parse, but --help and --version are found all the same.
+    (void)parsed.parser.parse(arguments);
+    if (parsed.parser.isSet(parsed.help)) {
+        Print(stdout, parsed.HelpText(facts));
+        return Done;
+    }
+    if (parsed.parser.isSet(parsed.version)) {
+        Print(stdout, QStringLiteral("%1 %2\n").arg(facts.name, QStringLiteral(TOOLS_VERSION)));
+        return Done;
+    }
+    return std::nullopt;
+}
+
+std::variant<std::optional<QString>, int> PathToOpen(const ProgramFacts& facts, const QStringList& arguments) {
+    Parser parsed(facts);
+    if (!parsed.parser.parse(arguments)) return UsageFault(parsed, facts, parsed.parser.errorText());
+    const QStringList paths = parsed.parser.positionalArguments();
+    if (paths.size() > 1) return UsageFault(parsed, facts, QStringLiteral("Give at most one %1.").arg(facts.pathName));
+    if (paths.isEmpty()) return std::optional<QString>();
+    return std::optional(QDir::current().absoluteFilePath(paths.front()));
+}
+
+}  // namespace window_controls
