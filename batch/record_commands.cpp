@@ -17,7 +17,9 @@
 namespace batch {
 namespace {
 
+using target_model::PatchRecordFileRow;
 using target_model::RecordFileRow;
+using target_model::SavedRecordFilesReport;
 using TypeNames = std::vector<std::string>;
 
 QCommandLineOption TypesOption() {
@@ -127,18 +129,14 @@ int Apply(const QStringList& arguments) {
     for (const target_model::RecordChange& change : *changes) {
         RecordFileRow row = (*table)[change.row];
         row.bytes = change.bytes;
-        if (const std::optional<file_access::FileError> error = target_model::PatchRecordFileRow(folder, row)) {
+        if (const std::optional<file_access::FileError> error = PatchRecordFileRow(folder, row)) {
             PrintError(error->message);
             failed = true;
         } else {
             saved << QString::fromStdString(row.file);
         }
     }
-    if (!saved.isEmpty()) {
-        const QString files = saved.size() == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(saved.size());
-        if (!PrintOut(QStringLiteral("Saved %1 (74 bytes each): %2.\n").arg(files, saved.join(QStringLiteral(", ")))))
-            return Refused;
-    }
+    if (!saved.isEmpty() && !PrintOut(SavedRecordFilesReport(saved) + QLatin1Char('\n'))) return Refused;
     return failed ? Refused : Success;
 }
 

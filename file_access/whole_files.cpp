@@ -20,6 +20,13 @@ FileError Failed(const QString& what, const QString& name, const QString& reason
 
 }  // namespace
 
+std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
+
+FileError NotImported(const QString& path, const std::string& reason) {
+    const QString text = QString::fromStdString(reason);
+    return {QStringLiteral("Not imported from %1: %2.").arg(path, text), text};
+}
+
 FileResult<QByteArray> ReadBytes(const QString& path, qint64 limit, const QString& shownAs) {
     const QString name = shownAs.isEmpty() ? path : shownAs;
     QFile file(path);

@@ -23,7 +23,7 @@ file_access::FileResult<ModelFile> ReadModelFile(const QString& folder, const QS
     auto read = file_access::ReadBytes(QDir(folder).filePath(name), -1, name);
     if (auto* error = std::get_if<file_access::FileError>(&read)) return std::move(*error);
     const QByteArray& bytes = std::get<QByteArray>(read);
-    ModelFile file{{}, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))};
+    ModelFile file{{}, std::string(file_access::View(bytes))};
     std::variant<ModelSummary, ModelError> model = ReadModel(file.bytes);
     if (const auto* damaged = std::get_if<ModelError>(&model)) return Damaged(name, *damaged);
     file.model = std::move(std::get<ModelSummary>(model));
@@ -41,8 +41,7 @@ ModelSummaryRow SummarizeModel(const QDir& folder, const QString& name) {
     if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         row.size = file.size();
         head = file.read(22);
-        const std::int64_t tablesEnd =
-            std::min<std::int64_t>(ModelTablesEnd({head.constData(), static_cast<std::size_t>(head.size())}), row.size);
+        const std::int64_t tablesEnd = std::min<std::int64_t>(ModelTablesEnd(file_access::View(head)), row.size);
         if (tablesEnd > head.size()) head += file.read(tablesEnd - head.size());
         length = head.size() < tablesEnd ? head.size() : row.size;  // a file cut short since it was measured
     }
@@ -51,8 +50,7 @@ ModelSummaryRow SummarizeModel(const QDir& folder, const QString& name) {
         row.problem = QStringLiteral("Could not %1 %2: %3").arg(what, name, file.errorString()).toStdString();
         return row;
     }
-    std::variant<ModelMeasures, ModelError> measured =
-        MeasureModel({head.constData(), static_cast<std::size_t>(head.size())}, length);
+    std::variant<ModelMeasures, ModelError> measured = MeasureModel(file_access::View(head), length);
     if (const auto* damaged = std::get_if<ModelError>(&measured)) {
         row.problem = Damaged(name, *damaged).message.toStdString();
     } else {

@@ -11,7 +11,7 @@ file_access::FileResult<StringListFile> ReadStringListFile(const QString& path) 
     auto read = file_access::ReadBytes(path);
     if (auto* error = std::get_if<file_access::FileError>(&read)) return std::move(*error);
     const QByteArray& bytes = std::get<QByteArray>(read);
-    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const std::string_view content = file_access::View(bytes);
     if (!IsStringFileName(path)) {
         const bool lfOnly = content.find('\n') != std::string_view::npos && content.find('\r') == std::string_view::npos;
         return StringListFile{ParseTextForm(content), false, lfOnly};
@@ -55,13 +55,8 @@ file_access::FileResult<std::size_t> SaveTextFile(const QString& path, const Str
 file_access::FileResult<StringList> ImportStringsCsv(const QString& path) {
     auto read = file_access::ReadBytes(path);
     if (auto* error = std::get_if<file_access::FileError>(&read)) return std::move(*error);
-    const QByteArray& bytes = std::get<QByteArray>(read);
-    std::variant<StringList, CsvImportError> parsed =
-        ParseStringsCsv({bytes.constData(), static_cast<std::size_t>(bytes.size())});
-    if (const auto* refused = std::get_if<CsvImportError>(&parsed)) {
-        const QString reason = QString::fromStdString(refused->message);
-        return file_access::FileError{QStringLiteral("Not imported from %1: %2.").arg(path, reason), reason};
-    }
+    std::variant<StringList, CsvImportError> parsed = ParseStringsCsv(file_access::View(std::get<QByteArray>(read)));
+    if (const auto* refused = std::get_if<CsvImportError>(&parsed)) return file_access::NotImported(path, refused->message);
     return std::move(std::get<StringList>(parsed));
 }
 

@@ -16,8 +16,7 @@ namespace target_model {
 namespace {
 
 using file_access::FileError;
-
-std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
+using file_access::View;
 
 FileError CouldNotSave(const QString& path, const QString& reason, const QString& after = {}) {
     return {QStringLiteral("Could not save %1: %2%3").arg(path, reason, after), reason};
@@ -133,14 +132,16 @@ std::optional<FileError> PatchRecordFileRow(const QString& folder, const RecordF
     return PatchRecordFile(path, FileHeadOf(*row.bytes));
 }
 
+QString SavedRecordFilesReport(const QStringList& names) {
+    const QString files = names.size() == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(names.size());
+    return QStringLiteral("Saved %1 (%2 bytes each): %3.").arg(files).arg(FileHeadLength).arg(names.join(QStringLiteral(", ")));
+}
+
 file_access::FileResult<std::vector<RecordChange>> ReadRecordsCsv(const QString& path, const std::vector<RecordFileRow>& table) {
     auto read = file_access::ReadBytes(path);
     if (auto* error = std::get_if<FileError>(&read)) return std::move(*error);
     auto parsed = ParseRecordsCsv(View(std::get<QByteArray>(read)), table);
-    if (auto* refused = std::get_if<RecordCsvError>(&parsed)) {
-        const QString reason = QString::fromStdString(refused->message);
-        return FileError{QStringLiteral("Not imported from %1: %2.").arg(path, reason), reason};
-    }
+    if (const auto* refused = std::get_if<RecordCsvError>(&parsed)) return file_access::NotImported(path, refused->message);
     return std::move(std::get<std::vector<RecordChange>>(parsed));
 }
 

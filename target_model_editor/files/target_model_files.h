@@ -7,6 +7,7 @@
 #include "record_table.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ namespace target_model {
 // Patches the row's file in the folder with the row's bytes as PatchRecordFile
 // does, but never creates it: "Could not save PATH: it is no longer in the folder."
 [[nodiscard]] std::optional<file_access::FileError> PatchRecordFileRow(const QString& folder, const RecordFileRow& row);
+
+// "Saved 2 files (74 bytes each): TMod001.dat, TMod002.dat."
+[[nodiscard]] QString SavedRecordFilesReport(const QStringList& names);
 
 // What a CSV file changes in the table, every cell checked (see ParseRecordsCsv).
 // Errors: "Could not open PATH: reason", and for a refused cell "Not imported

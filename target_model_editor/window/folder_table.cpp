@@ -152,10 +152,7 @@ void FolderTableWindow::SaveChanged() {
     if (!report.saved.isEmpty()) {
         QStringList names;
         for (const QString& path : report.saved) names << QFileInfo(path).fileName();
-        lines << QStringLiteral("Saved %1 (74 bytes each): %2.")
-                     .arg(report.saved.size() == 1 ? QStringLiteral("1 file")
-                                                   : QStringLiteral("%1 files").arg(report.saved.size()),
-                          names.join(QStringLiteral(", ")));
+        lines << SavedRecordFilesReport(names);
     }
     lines << report.failures;
     SetStatus(lines.join(QLatin1Char(' ')));
