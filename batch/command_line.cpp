@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "file_names.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -19,7 +21,7 @@ bool PrintOut(const QString& text) { return PrintOut(text.toLocal8Bit().toStdStr
 
 file_access::FileError NoSuchPath(const QString& path) {
     const QString reason = QStringLiteral("there is no such file or folder.");
-    return {QStringLiteral("Could not open %1: %2").arg(path, reason), reason};
+    return {QStringLiteral("Could not open %1: %2").arg(file_access::ShownName(path), reason), reason};
 }
 
 CommandLine::CommandLine(QString command, const QString& summary)

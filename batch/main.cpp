@@ -3,6 +3,7 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "file_names.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,7 +42,8 @@ QString Usage() {
 
 int main(int argc, char* argv[]) {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // A path keeps its bytes, UTF-8 or not.
+    for (int i = 1; i < argc; ++i) arguments << file_access::NameOfBytes(argv[i]);
     const QString first = arguments.value(0);
     if (first == QStringLiteral("--help") || first == QStringLiteral("-h")) {
         return batch::PrintOut(Usage()) ? batch::Success : batch::Refused;

@@ -2,10 +2,9 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "file_names.h"
 #include "model_folder.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -14,20 +13,19 @@ namespace batch {
 namespace {
 
 struct ModelsOfPath {
-    QDir folder;
+    QString folder;
     QStringList names;
 };
 
 // A folder stands for its *.3dz files, a file for itself.
 file_access::FileResult<ModelsOfPath> ModelsOf(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isDir()) {
+    if (file_access::IsFolder(path)) {
         auto listed = model_measure::ListModelFiles(path);
         if (auto* error = std::get_if<file_access::FileError>(&listed)) return std::move(*error);
-        return ModelsOfPath{QDir(path), std::get<QStringList>(listed)};
+        return ModelsOfPath{path, std::get<QStringList>(listed)};
     }
-    if (!info.exists()) return NoSuchPath(path);
-    return ModelsOfPath{info.dir(), {info.fileName()}};
+    if (!file_access::Exists(path)) return NoSuchPath(path);
+    return ModelsOfPath{file_access::FolderOf(path), {path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)}};
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include "command_line.h"
 #include "commands.h"
 #include "csv.h"
+#include "file_names.h"
+#include "record_merge.h"
 #include "target_model_files.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -17,10 +17,8 @@
 namespace batch {
 namespace {
 
-using target_model::PatchRecordFileRow;
 using target_model::RecordFileRow;
-using target_model::SavedRecordFilesReport;
-using TypeNames = std::vector<std::string>;
+using TypeNames = target_model::TypeNames;
 
 QCommandLineOption TypesOption() {
     return {QStringLiteral("types"),
@@ -29,35 +27,45 @@ QCommandLineOption TypesOption() {
             QStringLiteral("FILE")};
 }
 
-// The names of --types, else of the folder's Tartypes.txt, else none.
-file_access::FileResult<TypeNames> TypeNamesFor(const QString& folder, const CommandLine& line) {
-    if (line.Parser().isSet(QStringLiteral("types"))) {
-        return target_model::ReadTypeListFile(line.Parser().value(QStringLiteral("types")));
-    }
-    if (const std::optional<QString> found = target_model::FindTypeList(folder)) return target_model::ReadTypeListFile(*found);
-    return TypeNames{};
+// The list of --types, if given.
+file_access::FileResult<std::optional<TypeNames>> GivenTypeNames(const CommandLine& line) {
+    if (!line.Parser().isSet(QStringLiteral("types"))) return std::optional<TypeNames>();
+    const QString path = line.Parser().value(QStringLiteral("types"));
+    auto read = target_model::ReadTypeListFile(path);
+    if (auto* error = std::get_if<file_access::FileError>(&read)) return std::move(*error);
+    return std::optional<TypeNames>(
+        {std::move(std::get<std::vector<std::string>>(read)), QStringLiteral("the names of %1").arg(path)});
 }
 
 // A folder's TModXYZ.dat files, or one file, as table rows.
-file_access::FileResult<std::vector<RecordFileRow>> RowsOf(const QString& path, const CommandLine& line) {
-    const QFileInfo info(path);
-    if (!info.exists()) return NoSuchPath(path);
-    auto names = TypeNamesFor(info.isDir() ? path : info.path(), line);
-    if (auto* error = std::get_if<file_access::FileError>(&names)) return std::move(*error);
-    if (info.isDir()) return target_model::ReadRecordFolder(path, std::get<TypeNames>(names));
-    return std::vector{target_model::ReadRecordFileRow(path, std::get<TypeNames>(names))};
+file_access::FileResult<std::vector<RecordFileRow>> RowsOf(const QString& path, const std::optional<TypeNames>& given) {
+    if (!file_access::Exists(path)) return NoSuchPath(path);
+    const bool folder = file_access::IsFolder(path);
+    const TypeNames names = target_model::TypeNamesFor(folder ? path : file_access::FolderOf(path), given);
+    if (folder) return target_model::ReadRecordFolder(path, names.names);
+    return std::vector{target_model::ReadRecordFileRow(path, names.names)};
 }
 
-// Each changed field as a line: File, Field, Old, New.
-std::string ChangesCsv(const std::vector<RecordFileRow>& table, const std::vector<target_model::RecordChange>& changes) {
+// Every byte a patch changes: the header, as hexadecimal bytes, and each value
+// that changes, as File, Field, Old, New lines.
+std::string ChangesCsv(const std::vector<target_model::RecordPatch>& patches) {
     std::string csv = common::CsvLine({"File", "Field", "Old", "New"});
-    for (const target_model::RecordChange& change : changes) {
-        const RecordFileRow& row = table[change.row];
-        for (const target_model::RecordTableColumn& column : target_model::RecordTableColumns()) {
-            if (column.kind != target_model::ColumnKind::Field) continue;
-            const std::int64_t before = target_model::FieldValue(*row.bytes, *column.field);
-            const std::int64_t after = target_model::FieldValue(change.bytes, *column.field);
-            if (before != after) csv += common::CsvLine({row.file, column.header, std::to_string(before), std::to_string(after)});
+    const auto hex = [](const target_model::FileHead& head) {
+        QStringList bytes;
+        for (int i = 0; i < target_model::HeaderLength; ++i)
+            bytes << QStringLiteral("%1").arg(head[static_cast<std::size_t>(i)], 2, 16, QLatin1Char('0')).toUpper();
+        return bytes.join(QLatin1Char(' ')).toStdString();
+    };
+    for (const target_model::RecordPatch& patch : patches) {
+        const std::string file = patch.path.mid(patch.path.lastIndexOf(QLatin1Char('/')) + 1).toStdString();
+        if (!std::equal(patch.before.begin(), patch.before.begin() + target_model::HeaderLength, patch.after.begin()))
+            csv += common::CsvLine({file, "Header", hex(patch.before), hex(patch.after)});
+        const target_model::RecordBytes before = target_model::RecordBytesOf(patch.before);
+        const target_model::RecordBytes after = target_model::RecordBytesOf(patch.after);
+        for (const target_model::RecordUnit& unit : target_model::RecordUnits()) {
+            if (!target_model::UnitDiffers(before, after, unit)) continue;
+            csv += common::CsvLine({file, unit.name, std::to_string(target_model::UnitValue(before, unit)),
+                                    std::to_string(target_model::UnitValue(after, unit))});
         }
     }
     return csv;
@@ -68,16 +76,18 @@ std::string ChangesCsv(const std::vector<RecordFileRow>& table, const std::vecto
 int Records(const QStringList& arguments) {
     CommandLine line(QStringLiteral("records"),
                      QStringLiteral("Prints grelmont's record table as CSV, header first: one line per TModXYZ.dat file, a "
-                                    "folder standing for its files named TMod???.dat in any letter case. A file that "
-                                    "cannot be read is left out, named on standard error, and makes the exit code 1."));
+                                    "folder standing for its files named TMod, three digits and .dat in any letter case. A "
+                                    "file that cannot be read is left out, named on standard error, and makes the exit code 1."));
     line.AddArgument(QStringLiteral("PATH"), QStringLiteral("A TModXYZ.dat file, or a folder of them."),
                      QStringLiteral("PATH..."));
     line.AddOption(TypesOption());
     if (const std::optional<int> done = line.Parse(arguments, 1, std::numeric_limits<qsizetype>::max())) return *done;
 
+    auto given = GivenTypeNames(line);
+    if (!ValueOrReport(given)) return Refused;
     std::vector<RecordFileRow> rows;
     for (const QString& path : line.Arguments()) {
-        auto read = RowsOf(path, line);
+        auto read = RowsOf(path, std::get<std::optional<TypeNames>>(given));
         std::vector<RecordFileRow>* found = ValueOrReport(read);
         if (!found) return Refused;
         std::move(found->begin(), found->end(), std::back_inserter(rows));
@@ -99,45 +109,49 @@ int Records(const QStringList& arguments) {
 int Apply(const QStringList& arguments) {
     CommandLine line(QStringLiteral("apply"),
                      QStringLiteral("Applies a record CSV to the TModXYZ.dat files its File column names, as grelmont's "
-                                    "record table imports it and saves the changed files: every cell of every row is "
-                                    "checked before any file is touched, then each changed file has its header and record "
-                                    "(bytes 0 to 73) patched in place."));
+                                    "record table imports it and saves the changed files, all or none: every cell of every "
+                                    "row is checked, every file opened and read, and only then is each changed file's "
+                                    "header and record (bytes 0 to 73) patched in place. A value that the file holds "
+                                    "otherwise than the table showed, and that the CSV changes too, stops it. If a write "
+                                    "fails, the files written before are put back."));
     line.AddArgument(QStringLiteral("CSV"), QStringLiteral("The CSV file, as \"records\" or the record table writes it."));
     line.AddOption(
         {QStringLiteral("folder"), QStringLiteral("The folder of the files; by default the CSV file's."), QStringLiteral("DIR")});
     line.AddOption(TypesOption());
-    line.AddOption({QStringLiteral("dry-run"), QStringLiteral("Prints each change (File, Field, Old, New) and writes nothing.")});
+    line.AddOption({QStringLiteral("dry-run"),
+                    QStringLiteral("Prints each change (File, Field, Old, New; the header as hexadecimal bytes) and writes "
+                                   "nothing.")});
     if (const std::optional<int> done = line.Parse(arguments, 1, 1)) return *done;
     const QString csvPath = line.Arguments().at(0);
-    const QString folder =
-        line.Parser().isSet(QStringLiteral("folder")) ? line.Parser().value(QStringLiteral("folder")) : QFileInfo(csvPath).path();
+    const QString folder = line.Parser().isSet(QStringLiteral("folder")) ? line.Parser().value(QStringLiteral("folder"))
+                                                                         : file_access::FolderOf(csvPath);
 
-    auto names = TypeNamesFor(folder, line);
-    const TypeNames* typeNames = ValueOrReport(names);
-    if (!typeNames) return Refused;
-    auto read = target_model::ReadRecordFolder(folder, *typeNames);
+    auto given = GivenTypeNames(line);
+    if (!ValueOrReport(given)) return Refused;
+    const TypeNames names = target_model::TypeNamesFor(folder, std::get<std::optional<TypeNames>>(given));
+    auto read = target_model::ReadRecordFolder(folder, names.names);
     const std::vector<RecordFileRow>* table = ValueOrReport(read);
     if (!table) return Refused;
     auto parsed = target_model::ReadRecordsCsv(csvPath, *table);
     const std::vector<target_model::RecordChange>* changes = ValueOrReport(parsed);
     if (!changes) return Refused;
-    if (line.Parser().isSet(QStringLiteral("dry-run"))) return PrintOut(ChangesCsv(*table, *changes)) ? Success : Refused;
-    if (changes->empty()) return PrintOut(QStringLiteral("No file has changed.\n")) ? Success : Refused;
+    const bool dryRun = line.Parser().isSet(QStringLiteral("dry-run"));
+    if (changes->empty() && !dryRun) return PrintOut(QStringLiteral("No file has changed.\n")) ? Success : Refused;
 
-    QStringList saved;
-    bool failed = false;
+    std::vector<target_model::RecordSave> saves;
     for (const target_model::RecordChange& change : *changes) {
-        RecordFileRow row = (*table)[change.row];
-        row.bytes = change.bytes;
-        if (const std::optional<file_access::FileError> error = PatchRecordFileRow(folder, row)) {
-            PrintError(error->message);
-            failed = true;
-        } else {
-            saved << QString::fromStdString(row.file);
-        }
+        const RecordFileRow& row = (*table)[change.row];
+        saves.push_back({target_model::RecordFilePath(folder, row), row.bytes, change.bytes, folder});
     }
-    if (!saved.isEmpty() && !PrintOut(SavedRecordFilesReport(saved) + QLatin1Char('\n'))) return Refused;
-    return failed ? Refused : Success;
+    const target_model::PatchReport report =
+        target_model::PatchRecordFiles(saves, dryRun ? target_model::PatchMode::DryRun : target_model::PatchMode::AllOrNothing);
+    for (const QString& failure : report.failures) PrintError(failure);
+    if (!report.failures.isEmpty()) return Refused;
+    if (dryRun) return PrintOut(ChangesCsv(report.patched)) ? Success : Refused;
+    QStringList patched;
+    for (const target_model::RecordPatch& patch : report.patched)
+        patched << patch.path.mid(patch.path.lastIndexOf(QLatin1Char('/')) + 1);
+    return PrintOut(target_model::PatchedFilesReport(patched) + QLatin1Char('\n')) ? Success : Refused;
 }
 
 }  // namespace batch

@@ -16,8 +16,9 @@ public:
     // apply(value, alreadyShown) puts a value in place; alreadyShown on the first redo.
     using Apply = std::function<void(const Value& value, bool alreadyShown)>;
 
-    EditCommand(Value before, Value after, Apply apply)
-        : before_(std::move(before)), after_(std::move(after)), apply_(std::move(apply)) {}
+    // `text` names the step in the Undo and Redo menu items ("Armor 6 → 7").
+    EditCommand(Value before, Value after, Apply apply, const QString& text = {})
+        : QUndoCommand(text), before_(std::move(before)), after_(std::move(after)), apply_(std::move(apply)) {}
 
     void undo() override { apply_(before_, false); }
     void redo() override {

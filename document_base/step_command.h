@@ -15,7 +15,9 @@ public:
     using Redo = std::function<void(bool firstRedo)>;
     using Undo = std::function<void()>;
 
-    StepCommand(Redo redo, Undo undo) : redo_(std::move(redo)), undo_(std::move(undo)) {}
+    // `text` names the step in the Undo and Redo menu items ("Insert row 13").
+    StepCommand(Redo redo, Undo undo, const QString& text = {})
+        : QUndoCommand(text), redo_(std::move(redo)), undo_(std::move(undo)) {}
 
     void undo() override { undo_(); }
     void redo() override {

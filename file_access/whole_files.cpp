@@ -1,10 +1,10 @@
 #include "whole_files.h"
 
-#include <QDir>
+#include "file_names.h"
+
 #include <QFile>
 #include <QSaveFile>
 
-#include <dirent.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -28,9 +28,10 @@ FileError NotImported(const QString& path, const std::string& reason) {
 }
 
 FileResult<QByteArray> ReadBytes(const QString& path, qint64 limit, const QString& shownAs) {
-    const QString name = shownAs.isEmpty() ? path : shownAs;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Failed(QStringLiteral("Could not open"), name, file.errorString());
+    const QString name = shownAs.isEmpty() ? ShownName(path) : shownAs;
+    QFile file;
+    if (const std::optional<QString> reason = OpenExisting(file, path, QIODevice::ReadOnly))
+        return Failed(QStringLiteral("Could not open"), name, *reason);
     QByteArray bytes = limit < 0 ? file.readAll() : file.read(limit);
     if (file.error() != QFileDevice::NoError) return Failed(QStringLiteral("Could not read"), name, file.errorString());
     return bytes;
@@ -60,16 +61,6 @@ std::optional<FileError> ReplaceWholeFile(const QString& path, std::string_view 
     }
     if (!file.commit()) return Failed(couldNot, path, file.errorString());
     return std::nullopt;
-}
-
-FileResult<QStringList> ListFiles(const QString& folder, const QStringList& patterns) {
-    // QDir lists a folder it cannot read as empty: ask the system why first.
-    DIR* opened = ::opendir(QFile::encodeName(folder).constData());
-    if (!opened) return Failed(QStringLiteral("Could not list the folder"), folder, ErrnoText());
-    ::closedir(opened);
-    QDir dir(folder);
-    dir.setNameFilters(patterns);  // any letter case
-    return dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
 }  // namespace file_access

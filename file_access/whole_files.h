@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +26,5 @@ namespace file_access {
 // new file beside it that is flushed to the disk and then takes the file's
 // place. Errors: "Could not save PATH: reason[. The file is as it was.]".
 [[nodiscard]] std::optional<FileError> ReplaceWholeFile(const QString& path, std::string_view bytes);
-
-// The names of the folder's files that match any of the patterns in any letter
-// case, in name order ignoring case. Error: "Could not list the folder PATH: reason".
-[[nodiscard]] FileResult<QStringList> ListFiles(const QString& folder, const QStringList& patterns);
 
 }  // namespace file_access

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include <unistd.h>
+
 namespace {
 
 struct Finished {
@@ -58,7 +60,7 @@ protected:
         }
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(dir_.path());
-        process.start(QStringLiteral(PROGRAM_FOLDER "/") + program, arguments);
+        process.start(program.startsWith('/') ? program : QStringLiteral(PROGRAM_FOLDER "/") + program, arguments);
         EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
@@ -155,7 +157,7 @@ TEST_F(CommandLineTest, ApplyDoesWhatItsDryRunPrints) {
 
     const Finished applied = Run("wartime-files", apply);
     ASSERT_EQ(applied.exitCode, 0) << applied.err;
-    EXPECT_EQ(applied.out, "Saved 1 file (74 bytes each): TMod000.dat.\n");
+    EXPECT_EQ(applied.out, "Patched bytes 0 to 73 of 1 file: TMod000.dat.\n");
     const auto table = common::ParseCsv(Run("wartime-files", {"records", "TMod000.dat"}).out);
     const common::CsvRow& header = std::get<common::CsvTable>(table).rows.at(0);
     const common::CsvRow& row = std::get<common::CsvTable>(table).rows.at(1);
@@ -165,6 +167,77 @@ TEST_F(CommandLineTest, ApplyDoesWhatItsDryRunPrints) {
     EXPECT_EQ(after.substr(target_model::FileHeadLength), before.at("TMod000.dat").substr(target_model::FileHeadLength));
     EXPECT_EQ(ReadBytes(Path("tmod001.DAT")), before.at("tmod001.DAT"));
     EXPECT_EQ(Run("wartime-files", apply).out, "No file has changed.\n");
+}
+
+// apply writes every file or none, never one outside its folder or one that is
+// gone; and a name that is not UTF-8 keeps its bytes.
+TEST_F(CommandLineTest, ApplyPatchesAllOrNothingInsideItsFolder) {
+    QDir().mkpath(Path("mod"));
+    QDir().mkpath(Path("outside"));
+    for (const char* name : {"mod/TMod000.dat", "mod/TMod001.dat", "mod/TMod002.dat", "outside/target.dat"})
+        WriteBytes(Path(name), RecordFile());
+    ASSERT_TRUE(QFile::link(Path("outside/target.dat"), Path("mod/TMod007.dat")));
+    const auto snapshot = [this] {
+        std::map<QString, std::string> files;
+        for (const char* name : {"mod/TMod000.dat", "mod/TMod001.dat", "mod/TMod002.dat", "outside/target.dat"})
+            files[name] = ReadBytes(Path(name));
+        return files;
+    };
+    const auto before = snapshot();
+    struct Case {
+        const char* name;
+        std::string csv;
+        const char* inErr;
+    };
+    const std::vector<Case> cases = {
+        {"LinkOutOfTheFolder", "File,Armor\nTMod000.dat,5\nTMod007.dat,5\n", "outside the folder"},
+        {"FileGoneAfterTheListing", "File,Armor\nTMod000.dat,5\nTMod009.dat,5\n", "TMod009.dat"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(Path("mod/changes.csv"), c.csv);
+        const Finished run = Run("wartime-files", {"apply", "mod/changes.csv"});
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(snapshot(), before) << c.name;
+    }
+
+    // The header goes to 01 00 00 00 too: the dry run says so.
+    std::string header = RecordFile();
+    header[0] = 7;
+    WriteBytes(Path("mod/TMod002.dat"), header);
+    WriteBytes(Path("mod/changes.csv"), "File,Armor\nTMod002.dat,5\n");
+    EXPECT_EQ(Run("wartime-files", {"apply", "--dry-run", "mod/changes.csv"}).out,
+              "File,Field,Old,New\r\nTMod002.dat,Header,07 00 00 00,01 00 00 00\r\nTMod002.dat,Armor,0,5\r\n");
+
+    // A folder and a model whose names are Latin-1 bytes, not UTF-8.
+    ASSERT_EQ(Run("/bin/sh", {"-c",
+                              "mkdir \"$(printf 'mod\\351')\" && cp mod/TMod000.dat \"$(printf 'mod\\351')/\" && "
+                              "cp cube.3dz \"$(printf 'mod\\351/\\351t\\351.3dz')\""})
+                  .exitCode,
+              0);
+    const Finished measured = Run("/bin/sh", {"-c", PROGRAM_FOLDER "/wartime-files measure \"$(printf 'mod\\351')\""});
+    EXPECT_EQ(measured.exitCode, 0) << measured.err;
+    EXPECT_NE(measured.out.find("\n\xE9t\xE9.3dz,1,2,1,"), std::string::npos) << measured.out;
+    WriteBytes(Path("latin.csv"), "File,Armor\nTMod000.dat,9\n");
+    const Finished applied =
+        Run("/bin/sh", {"-c", PROGRAM_FOLDER "/wartime-files apply latin.csv --folder \"$(printf 'mod\\351')\""});
+    EXPECT_EQ(applied.exitCode, 0) << applied.err;
+    EXPECT_EQ(Run("/bin/sh", {"-c", "od -An -tu1 -j12 -N1 \"$(printf 'mod\\351')/TMod000.dat\""}).out, "   9\n");
+}
+
+// A target that cannot be written stops apply before any file is: every file
+// stays byte for byte (file permissions do not stop root).
+TEST_F(CommandLineTest, ApplyWithAReadOnlyTargetWritesNothing_ReadOnly) {
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not stop root";
+    const std::map<QString, std::string> before = {{"TMod000.dat", ReadBytes(Path("TMod000.dat"))},
+                                                   {"tmod001.DAT", ReadBytes(Path("tmod001.DAT"))}};
+    QFile::setPermissions(Path("tmod001.DAT"), QFile::ReadOwner);
+    WriteBytes(Path("changes.csv"), "File,Armor\nTMod000.dat,5\ntmod001.DAT,5\n");
+    const Finished run = Run("wartime-files", {"apply", "changes.csv"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("tmod001.DAT: Permission denied"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("No file was written."), std::string::npos) << run.err;
+    for (const auto& [name, bytes] : before) EXPECT_EQ(ReadBytes(Path(name)), bytes) << name.toStdString();
 }
 
 }  // namespace

@@ -75,7 +75,11 @@ TEST_F(FileLayerTest, SavesUnderFaultsLeaveTheFileAsItWas) {
         std::function<QString(const QString& path)> save;  // the message
     };
     const Save saves[] = {
-        {"Patch", [](const QString& p) { return Message(target_model::PatchRecordFile(p, target_model::FileHead{1})); }},
+        {"Patch",
+         [](const QString& p) {
+             return target_model::PatchRecordFiles({{p, std::nullopt, {}, {}}}, target_model::PatchMode::EachFile)
+                 .failures.join("");
+         }},
         {"StringFile", [](const QString& p) { return Message(string_editor::SaveStringFile(p, {std::string(90, 'x')})); }},
         {"TextFile", [](const QString& p) { return Message(string_editor::SaveTextFile(p, {std::string(90, 'x')})); }}};
     struct Fault {

@@ -1,9 +1,12 @@
 #include "record_layout.h"
+#include "record_merge.h"
 #include "record_table.h"
 #include "type_list.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -241,6 +244,48 @@ TEST(RecordTableCsvTest, TakesGoodFilesWholeAndRefusesTheRest) {
         } else {
             EXPECT_EQ(std::get<RecordCsvError>(parsed).message, c.says) << c.name;
         }
+    }
+}
+
+// Random base, file and editor records: the merge keeps every value only the
+// file changed and every value only the editor changed, takes a value both set
+// alike, and refuses exactly the values both changed to different values.
+TEST(RecordMergeTest, KeepsEachSidesChangesAndRefusesExactlyTheConflicts) {
+    using namespace target_model;
+    std::mt19937 random(20261208);
+    const auto changed = [&random](const RecordBytes& from, int percent) {
+        RecordBytes bytes = from;
+        for (const RecordUnit& unit : RecordUnits()) {
+            if (static_cast<int>(random() % 100) >= percent) continue;
+            // A change of one byte of a field is a change of the field.
+            bytes[static_cast<std::size_t>(unit.column + static_cast<int>(random() % static_cast<unsigned>(unit.width)))] ^=
+                static_cast<std::uint8_t>(1 + random() % 2);
+        }
+        return bytes;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        RecordBytes base{};
+        for (auto& byte : base) byte = static_cast<std::uint8_t>(random());
+        const RecordBytes edited = changed(base, 20);
+        const RecordBytes disk = changed(base, 20);
+        const RecordMerge merge = MergeRecord(base, edited, disk);
+        std::size_t conflicts = 0;
+        for (const RecordUnit& unit : RecordUnits()) {
+            const bool ours = UnitDiffers(edited, base, unit);
+            const bool theirs = UnitDiffers(disk, base, unit);
+            const bool conflict = ours && theirs && UnitDiffers(edited, disk, unit);
+            const auto found = std::find_if(merge.conflicts.begin(), merge.conflicts.end(),
+                                            [&unit](const UnitConflict& c) { return c.unit == &unit; });
+            ASSERT_EQ(found != merge.conflicts.end(), conflict) << unit.name << " in round " << round;
+            if (conflict) {
+                ++conflicts;
+                EXPECT_EQ(found->disk, UnitValue(disk, unit));
+                EXPECT_EQ(found->editor, UnitValue(edited, unit));
+            } else {
+                EXPECT_FALSE(UnitDiffers(merge.merged, ours ? edited : disk, unit)) << unit.name << " in round " << round;
+            }
+        }
+        EXPECT_EQ(merge.conflicts.size(), conflicts);
     }
 }
 

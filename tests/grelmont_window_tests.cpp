@@ -1,3 +1,4 @@
+#include "folder_table.h"
 #include "record_table.h"
 #include "support/scripted_file_dialog.h"
 #include "support/test_files.h"
@@ -717,6 +718,7 @@ protected:
         WriteBytes(Path("tmod002.DAT"), WithWidth(TargetModelBytes(), 10));
         WriteBytes(Path("TMod003.dat"), TargetModelBytes(20));
         WriteBytes(Path("notes.dat"), TargetModelBytes());
+        WriteBytes(Path("TModbak.dat"), TargetModelBytes());  // no three digits: no record
         ActivateForShortcuts(window_.get());
         PressKeys(Find<QLineEdit>("Text2(0)"), Qt::Key_T, Qt::ControlModifier);
         table_ = window_->findChild<QMainWindow*>("FolderTable");
@@ -819,7 +821,7 @@ TEST_F(FolderTableTest, EditsAreCheckedUndoableAndSavedInPlace) {
     EXPECT_EQ(ReadBytes(Path("tmod002.DAT")), WithWidth(TargetModelBytes(), 10));
     EXPECT_FALSE(QFile::exists(Path("TMod001.dat")));
     EXPECT_EQ(TableStatus(),
-              QStringLiteral("Saved 1 file (74 bytes each): TMod000.dat. Could not save %1: it is no longer in the folder.")
+              QStringLiteral("Patched bytes 0 to 73 of 1 file: TMod000.dat. Could not save %1: it is no longer there.")
                   .arg(Path("TMod001.dat")));
     EXPECT_TRUE(table_->isWindowModified());
 }
@@ -848,6 +850,122 @@ TEST_F(FolderTableTest, CsvGoesOutAndComesBackAndARowOpensInTheWindow) {
     dialog_.Answer(Path("TARTYPES.TXT"));
     QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(Text("Label2"), Path("TMod001.dat"));
+}
+
+// The window and the table each save what they changed onto what the file
+// holds, and each shows what the other saved.
+TEST_F(FolderTableTest, WindowAndTableNeverUndoEachOthersSaves) {
+    dialog_.Answer(Path("TARTYPES.TXT"));
+    dialog_.Answer(Path("TMod001.dat"));
+    window_->ReadCommand();
+    ASSERT_TRUE(TypeInto(1, "MaxDamage", "12345"));
+    PressKeys(view_, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Text("Text2(1)"), "12345");  // the window took the table's save in
+    EXPECT_FALSE(window_->isWindowModified());
+    TypeAndEnter("Text2(2)", "77");
+    Save("TMod001.dat");
+    EXPECT_EQ(Cell(1, "RepairTime"), "77");
+    EXPECT_EQ(Cell(1, "MaxDamage"), "12345");
+
+    // The table's own change stays while the window's save comes in, and neither is lost.
+    ASSERT_TRUE(TypeInto(1, "Width", "5"));
+    TypeAndEnter("Text2(6)", "175");
+    Save("TMod001.dat");
+    EXPECT_EQ(Cell(1, "Armor"), "175");
+    EXPECT_EQ(Cell(1, "Width"), "5");
+    PressKeys(view_, Qt::Key_Z, Qt::ControlModifier);  // takes back the width alone
+    EXPECT_EQ(Cell(1, "Width"), "9");
+    EXPECT_EQ(Cell(1, "Armor"), "175");
+    ASSERT_TRUE(TypeInto(1, "Width", "6"));
+    PressKeys(view_, Qt::Key_S, Qt::ControlModifier);
+    const std::string file = ReadBytes(Path("TMod001.dat"));
+    EXPECT_EQ(static_cast<unsigned char>(file[4 + 8]), 175);
+    EXPECT_EQ(file[4 + 12], 6);
+    EXPECT_EQ(static_cast<unsigned char>(file[4 + 2]) + 256 * static_cast<unsigned char>(file[4 + 3]), 12345);
+    EXPECT_EQ(file[4 + 4], 77);
+    EXPECT_EQ(file.substr(74), TargetModelBytes(200).substr(74));
+    EXPECT_EQ(Text("Text2(10)"), "6");
+}
+
+// A file another program changed after it was read: a value only it changed
+// stays, a value both changed alike is saved, one both changed otherwise stops
+// the save and nothing is written; a file gone is not made again.
+TEST_F(FolderTableTest, SavesOntoAFileChangedOnDisk) {
+    struct Case {
+        const char* name;
+        bool inTable;
+        int diskColumn;  // -1: the file is removed
+        int diskValue;
+        const char* says;  // in the status line; empty for a save
+    };
+    const Case cases[] = {
+        {"WindowOtherField", false, 8, 200, ""},
+        {"WindowSameValue", false, 20, 33, ""},
+        {"WindowSameField", false, 20, 34,
+         "changed on disk since it was read, and both changed the same values: Score is 34 in the "
+         "file and 33 here."},
+        {"WindowFileGone", false, -1, 0, "it is no longer there."},
+        {"TableOtherField", true, 8, 200, ""},
+        {"TableSameField", true, 20, 34, "Score is 34 in the file and 33 here."},
+        {"TableFileGone", true, -1, 0, "it is no longer there."},
+    };
+    for (const Case& c : cases) {
+        const std::string original = TargetModelBytes();
+        WriteBytes(Path("TMod000.dat"), original);
+        qobject_cast<target_model::FolderTableWindow*>(table_)->OpenFolder(folder_.path(), std::nullopt);
+        if (!window_->NamesRead()) dialog_.Answer(Path("TARTYPES.TXT"));
+        if (window_->isWindowModified()) dialog_.AnswerUnsaved(window_controls::UnsavedAnswer::Discard);
+        dialog_.Answer(Path("TMod000.dat"));
+        window_->ReadCommand();
+        if (c.inTable) {
+            ASSERT_TRUE(TypeInto(0, "Score", "33")) << c.name;
+        } else {
+            TypeAndEnter("Text2(14)", "33");
+        }
+        std::string disk = original;
+        if (c.diskColumn >= 0) {
+            SetRecordByte(disk, c.diskColumn, c.diskValue);
+            WriteBytes(Path("TMod000.dat"), disk);
+        } else {
+            QFile::remove(Path("TMod000.dat"));
+        }
+        if (c.inTable) {
+            PressKeys(view_, Qt::Key_S, Qt::ControlModifier);
+        } else {
+            Save("TMod000.dat");
+        }
+        const QString status = c.inTable ? TableStatus() : Text("StatusLine");
+        if (std::string(c.says).empty()) {
+            std::string expected = disk;
+            expected[0] = 1;
+            SetRecordByte(expected, 20, 33);
+            EXPECT_EQ(ReadBytes(Path("TMod000.dat")), expected) << c.name;
+            EXPECT_EQ(c.inTable ? Cell(0, "Armor") : Text("Text2(6)"), QString::number(static_cast<unsigned char>(disk[12])))
+                << c.name;
+        } else {
+            EXPECT_TRUE(status.contains(c.says)) << c.name << ": " << status.toStdString();
+            EXPECT_EQ(QFile::exists(Path("TMod000.dat")), c.diskColumn >= 0) << c.name;
+            if (c.diskColumn >= 0) {
+                EXPECT_EQ(ReadBytes(Path("TMod000.dat")), disk) << c.name;
+            }
+            EXPECT_TRUE(c.inTable ? table_->isWindowModified() : window_->isWindowModified()) << c.name;
+        }
+    }
+}
+
+// A link out of the folder is listed with the reason, and never read or written.
+TEST_F(FolderTableTest, LinkOutOfTheFolderIsNeitherReadNorWritten) {
+    QTemporaryDir elsewhere;
+    WriteBytes(elsewhere.filePath("file"), TargetModelBytes());
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("file"), Path("TMod007.dat")));
+    qobject_cast<target_model::FolderTableWindow*>(table_)->OpenFolder(folder_.path(), std::nullopt);
+    ASSERT_EQ(view_->model()->rowCount(), 5);
+    EXPECT_EQ(Cell(4, "File"), "TMod007.dat");
+    EXPECT_TRUE(
+        Cell(4, "Problem").startsWith(QStringLiteral("it is a link to %1, outside the folder").arg(elsewhere.filePath("file"))))
+        << Cell(4, "Problem").toStdString();
+    EXPECT_EQ(Cell(4, "Width"), "");
+    EXPECT_FALSE(TypeInto(4, "Width", "1"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "byte_text.h"
 #include "clickable_label.h"
 #include "file_dialog.h"
+#include "file_names.h"
 #include "folder_list.h"
 #include "folder_table.h"
 #include "model_browser_window.h"
@@ -61,6 +62,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -251,7 +253,12 @@ public:
 protected:
     std::optional<QString> Run(const Request& request) override {
         std::optional<QString> answer;
-        if (!random_.Chance(12)) answer = random_.Pick(paths_(request.save));
+        // Most saves take the name proposed: the file read.
+        if (request.save && !request.fileName.isEmpty() && random_.Chance(40)) {
+            answer = request.fileName;
+        } else if (!random_.Chance(12)) {
+            answer = random_.Pick(paths_(request.save));
+        }
         shown.push_back({request, answer});
         return answer;
     }
@@ -600,6 +607,9 @@ public:
         common_ = std::make_unique<CommonActions>(window_.get(), random_, [this] { return sandbox_.files; });
         QObject::connect(&window_->Document(), &target_model::RecordDocument::saved,
                          [this](const QString& path) { saves_ << path; });
+        // A file another editor saved came into the record: what it holds is now what the record is compared with.
+        QObject::connect(&window_->Document(), &target_model::RecordDocument::takenIn,
+                         [this] { baseline_ = window_->Document().SavedRow(); });
     }
 
     QWidget* Window() { return window_.get(); }
@@ -607,6 +617,7 @@ public:
     CommonActions& Common() { return *common_; }
     std::vector<Action> Actions() {
         std::vector<Action> actions = common_->Actions();
+        actions.push_back({"another program writes a record file", 4, [this] { return WriteFromOutside(); }});
         actions.push_back({"open the record table", 3, [this] {
                                QTest::keyClick(window_.get(), Qt::Key_T, Qt::ControlModifier);
                                return std::string("Ctrl+T");
@@ -623,13 +634,26 @@ public:
         saves_.clear();
         tableSaves_.clear();
         tableBytesBefore_.clear();
+        outsideThisAction_.reset();
+        windowPathBefore_ = window_->Document().HasRecord() ? window_->Document().Path() : QString();
+        windowBaseBefore_ = window_->Document().Base();
+        tableBasesBefore_.clear();
         if (target_model::FolderTableWindow* table = Table()) {
             if (!tableConnected_) {
                 QObject::connect(&table->Document(), &target_model::RecordTableDocument::saved,
                                  [this, table](const QStringList& paths) { NoteTableSaves(table->Document(), paths); });
+                QObject::connect(&table->Document(), &target_model::RecordTableDocument::reset,
+                                 [this] { staleInTable_.clear(); });
                 tableConnected_ = true;
             }
-            for (const target_model::RecordFileRow& row : table->Document().Rows()) tableBytesBefore_.push_back(row.bytes);
+            const target_model::RecordTableDocument& document = table->Document();
+            for (std::size_t r = 0; r < document.Rows().size(); ++r) {
+                tableBytesBefore_.push_back(document.Rows()[r].bytes);
+                if (document.SavedBytes(r)) {
+                    tableBasesBefore_[target_model::RecordFilePath(document.Folder(), document.Rows()[r])] =
+                        *document.SavedBytes(r);
+                }
+            }
             tableStepsBefore_ = table->Document().History().count();
             table->findChild<QLabel*>("StatusLine")->clear();  // what this action says, alone
         }
@@ -644,27 +668,31 @@ public:
               "a save succeeded that the dialog did not accept");
         const std::optional<QString> exported = TableExport();
         for (const QString& path : ChangedPaths(before, after)) {
-            Check((saveClaimed && path == *saved) || tableSaves_.contains(path) || path == exported,
+            Check((saveClaimed && path == *saved) || tableSaves_.contains(path) || path == exported || path == outsideThisAction_,
                   "a file changed without a save: " + path.toStdString());
         }
-        // A save never changes the record: what it wrote is the record before the action.
-        if (saveClaimed) CheckSaved(*saved, before, rowBefore_);
+        // A read comes after the save the question may have run: it reads what that save wrote.
+        const auto recordDialog = [](const auto& request) { return request.title.startsWith(RecordTitlePrefix); };
+        const std::optional<QString> dropped = tableOpened_ ? tableOpened_ : common_->lastDrop;
+        tableOpened_.reset();
+        const std::optional<QString> read = dialog_.ReadPath(dropped, saveClaimed, recordDialog);
+        const auto readFile = read ? after.find(*read) : after.end();
+        const bool readable =
+            readFile != after.end() && readFile->second && readFile->second->size() >= target_model::FileHeadLength;
+
+        // A save puts the record before the action onto what the file held.
+        if (saveClaimed) CheckSaved(*saved, before, rowBefore_, !readable);
+        CheckOutsideWritesKept();
         CheckTable(before);
         if (dialog_.HeldBack(saveClaimed)) {
             Check(row == rowBefore_ && window_->isVisible(), "an answer that keeps the record lost it");
         }
 
-        // A read comes after the save the question may have run: it reads what that save wrote.
-        const auto recordDialog = [](const auto& request) { return request.title.startsWith(RecordTitlePrefix); };
-        const std::optional<QString> dropped = tableOpened_ ? tableOpened_ : common_->lastDrop;
-        tableOpened_.reset();
-        if (const std::optional<QString> read = dialog_.ReadPath(dropped, saveClaimed, recordDialog)) {
-            const auto file = after.find(*read);
-            const bool readable = file != after.end() && file->second && file->second->size() >= target_model::FileHeadLength;
+        if (read) {
             if (readable) {
-                baseline_ = target_model::RecordRowFromFileHead(*file->second);
+                baseline_ = target_model::RecordRowFromFileHead(*readFile->second);
                 Check(row == *baseline_, "the record read is not the file's: " + read->toStdString());
-            } else {
+            } else if (!saveClaimed) {
                 Check(row == rowBefore_, "a failed read changed the record: " + read->toStdString());
             }
         }
@@ -767,6 +795,10 @@ private:
 
     static bool CsvRequest(const RandomDialog::Request& request) { return request.filter.startsWith("CSV files"); }
 
+    static QString RecordFilePathOf(const target_model::RecordTableDocument& document, std::size_t row) {
+        return target_model::RecordFilePath(document.Folder(), document.Rows()[row]);
+    }
+
     // What each file the table saves must hold: its row, as the table held it then.
     void NoteTableSaves(const target_model::RecordTableDocument& document, const QStringList& paths) {
         const QDir folder(document.Folder());
@@ -806,7 +838,7 @@ private:
                   "a refused edit or import changed the table");
         }
         for (std::size_t r = 0; r < document.Rows().size(); ++r) {
-            if (document.IsRowChanged(r)) continue;
+            if (document.IsRowChanged(r) || staleInTable_.contains(RecordFilePathOf(document, r))) continue;
             const target_model::RecordFileRow& row = document.Rows()[r];
             const auto read = target_model::ReadRecordBytes(folder.filePath(QString::fromStdString(row.file)));
             const auto* bytes = std::get_if<target_model::RecordBytes>(&read);
@@ -836,27 +868,108 @@ private:
         return pending;
     }
 
-    // The patched file holds the header and the row's bytes, and every later
-    // byte it held before; a fresh window reads the same record back.
-    void CheckSaved(const QString& path, const Snapshot& before, const target_model::RecordRow& row) {
+    // The patched file holds the header and, into the file the record came
+    // from, the values the record changed since its base put onto what the
+    // file held (what the table saved in this action, else the file before);
+    // into another file, the whole record. Every later byte stays; the record
+    // shows what the file now holds, and a fresh window reads it back.
+    void CheckSaved(const QString& path, const Snapshot& before, const target_model::RecordRow& row, bool recordStays) {
         const auto head = target_model::BuildFileHead(row);
         Check(std::holds_alternative<target_model::FileHead>(head), "a save went ahead with cells that are no bytes");
-        const auto& bytes = std::get<target_model::FileHead>(head);
-        std::string expected(bytes.begin(), bytes.end());
+        const target_model::RecordBytes ours = target_model::RecordBytesOf(std::get<target_model::FileHead>(head));
         const auto old = before.find(path);
+        std::string disk = tableSaves_.contains(path)           ? std::string(tableSaves_[path].begin(), tableSaves_[path].end())
+                           : old != before.end() && old->second ? *old->second
+                                                                : std::string();
+        target_model::RecordBytes written = ours;
+        if (!windowPathBefore_.isEmpty() && file_access::SameFile(path, windowPathBefore_)) {
+            // Value by value: the record's where it changed one, else the file's.
+            written = target_model::RecordBytesOf(HeadOf(disk));
+            for (const target_model::RecordUnit& unit : target_model::RecordUnits()) {
+                if (target_model::UnitDiffers(ours, windowBaseBefore_, unit))
+                    std::copy_n(ours.begin() + unit.column, unit.width, written.begin() + unit.column);
+            }
+        }
+        const target_model::FileHead bytes = target_model::FileHeadOf(written);
+        std::string expected(bytes.begin(), bytes.end());
         if (old != before.end() && old->second && old->second->size() > expected.size())
             expected += old->second->substr(expected.size());
         Check(ReadBytes(path) == expected, "the saved file does not hold the record: " + path.toStdString());
+        for (int c = 0; c < target_model::RecordColumns && recordStays; ++c) {
+            const auto byte = target_model::CellToByte(window_->RecordRowCells()[static_cast<std::size_t>(c)]);
+            Check(byte == written[static_cast<std::size_t>(c)], "after a save the record is not what the file holds");
+        }
 
         ListDialog answers({sandbox_.Path("Tartypes.txt"), path});
         TargetModelWindow fresh(&answers);
         fresh.ReadCommand();
         for (int c = 0; c < target_model::RecordColumns; ++c) {
-            const auto byte = target_model::CellToByte(row[static_cast<std::size_t>(c)]);
-            Check(byte && fresh.RecordRowCells()[static_cast<std::size_t>(c)] == std::to_string(*byte),
+            Check(fresh.RecordRowCells()[static_cast<std::size_t>(c)] == std::to_string(written[static_cast<std::size_t>(c)]),
                   "a fresh window reads another record");
         }
-        baseline_ = row;
+        baseline_ = window_->RecordRowCells();
+    }
+
+    static target_model::FileHead HeadOf(const std::string& bytes) {
+        target_model::FileHead head{};
+        std::copy_n(bytes.begin(), std::min(bytes.size(), head.size()), head.begin());
+        return head;
+    }
+
+    // Another program writes one value of a record file, as a game tool or a
+    // version-control checkout would.
+    std::string WriteFromOutside() {
+        std::vector<QString> records;
+        for (const QString& name : QDir(sandbox_.root).entryList({"*.dat"}, QDir::Files)) {
+            if (QFileInfo(sandbox_.Path(name)).size() >= target_model::FileHeadLength) records.push_back(sandbox_.Path(name));
+        }
+        if (records.empty()) return "no record file";
+        // Most often the file on screen, which the user is about to save.
+        const QString shown = window_->Document().Path();
+        const QString path = random_.Chance(50) && std::find(records.begin(), records.end(), shown) != records.end()
+                                 ? shown
+                                 : random_.Pick(records);
+        std::string bytes = ReadBytes(path);
+        const auto& units = target_model::RecordUnits();
+        const std::size_t unit = static_cast<std::size_t>(random_.Below(units.size()));
+        std::string value;
+        for (int i = 0; i < units[unit].width; ++i) value += static_cast<char>(random_.Below(256));
+        bytes.replace(static_cast<std::size_t>(target_model::HeaderLength + units[unit].column), value.size(), value);
+        WriteBytes(path, bytes);
+        outside_[path] = {unit, value};
+        staleInTable_.insert(path);
+        outsideThisAction_ = path;
+        return "another program writes " + units[unit].name + " of " + QFileInfo(path).fileName().toStdString();
+    }
+
+    // What another program wrote into a file stays through every save into it
+    // by an editor that had not seen it: a save keeps it, or refuses.
+    void CheckOutsideWritesKept() {
+        QStringList savedPaths = saves_;
+        for (const auto& [path, head] : tableSaves_) savedPaths << path;
+        for (const QString& path : savedPaths) {
+            const auto write = outside_.find(path);
+            if (write == outside_.end()) continue;
+            const target_model::RecordUnit& unit = target_model::RecordUnits()[write->second.unit];
+            const auto seen = [&](const target_model::RecordBytes& base) {
+                return std::equal(write->second.bytes.begin(), write->second.bytes.end(), base.begin() + unit.column,
+                                  [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+            };
+            const bool windowIntoItsFile = saves_.contains(path) && file_access::SameFile(path, windowPathBefore_);
+            if (saves_.contains(path) && !windowIntoItsFile) {
+                outside_.erase(write);  // the whole record, into a file of the user's choosing
+                continue;
+            }
+            const auto tableBase = tableBasesBefore_.find(path);
+            if ((windowIntoItsFile && seen(windowBaseBefore_)) ||
+                (tableSaves_.contains(path) && tableBase != tableBasesBefore_.end() && seen(tableBase->second)))
+                continue;
+            const std::string file = ReadBytes(path);
+            Check(file.substr(static_cast<std::size_t>(target_model::HeaderLength + unit.column), write->second.bytes.size()) ==
+                      write->second.bytes,
+                  "a save lost what another program wrote into " + unit.name + " of " + path.toStdString());
+        }
+        for (const QString& path : savedPaths) staleInTable_.erase(path);
     }
 
     Sandbox& sandbox_;
@@ -872,6 +985,17 @@ private:
     std::vector<std::optional<target_model::RecordBytes>> tableBytesBefore_;
     int tableStepsBefore_ = 0;
     std::optional<QString> tableOpened_;  // a row's file the table asked grelmont to read
+    // The second writer: the last value it wrote into each file, and the files the table has not read since.
+    struct OutsideWrite {
+        std::size_t unit;
+        std::string bytes;
+    };
+    std::map<QString, OutsideWrite> outside_;
+    std::set<QString> staleInTable_;
+    std::optional<QString> outsideThisAction_;
+    QString windowPathBefore_;  // the file the window's record came from, before the action
+    target_model::RecordBytes windowBaseBefore_{};
+    std::map<QString, target_model::RecordBytes> tableBasesBefore_;
 };
 
 // ---- lunvarre -------------------------------------------------------------------
@@ -1210,7 +1334,7 @@ private:
         const QString folder = window_->findChild<model_measure::FolderList*>("Dir1")->Folder();
         for (const model_measure::ModelSummaryRow* row : SummaryOnScreen()) {
             const model_measure::ModelSummaryRow read =
-                model_measure::SummarizeModel(QDir(folder), QString::fromStdString(row->file));
+                model_measure::SummarizeModel(folder, file_access::NameOfBytes(row->file));
             for (std::size_t column = 0; column < model_measure::ModelSummaryHeaders().size(); ++column) {
                 Check(model_measure::SummaryText(*row, column) == model_measure::SummaryText(read, column),
                       "the summary of " + row->file + " is not the file's");

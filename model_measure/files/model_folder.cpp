@@ -1,13 +1,12 @@
 #include "model_folder.h"
 
+#include "file_names.h"
 #include "whole_files.h"
-
-#include <QDir>
 
 namespace model_measure {
 
 file_access::FileResult<QStringList> ListModelFiles(const QString& folder) {
-    return file_access::ListFiles(folder, {QStringLiteral("*.3dz")});
+    return file_access::ListFiles(folder, [](QStringView name) { return name.endsWith(u".3dz", Qt::CaseInsensitive); });
 }
 
 namespace {
@@ -20,7 +19,7 @@ file_access::FileError Damaged(const QString& name, const ModelError& damaged) {
 }  // namespace
 
 file_access::FileResult<ModelFile> ReadModelFile(const QString& folder, const QString& name) {
-    auto read = file_access::ReadBytes(QDir(folder).filePath(name), -1, name);
+    auto read = file_access::ReadBytes(file_access::PathIn(folder, name), -1, file_access::ShownName(name));
     if (auto* error = std::get_if<file_access::FileError>(&read)) return std::move(*error);
     const QByteArray& bytes = std::get<QByteArray>(read);
     ModelFile file{{}, std::string(file_access::View(bytes))};
@@ -32,27 +31,31 @@ file_access::FileResult<ModelFile> ReadModelFile(const QString& folder, const QS
 
 // Only the header and the tables are read, and the file's length: the
 // element bytes are not needed to measure a model, and a summary reads many.
-ModelSummaryRow SummarizeModel(const QDir& folder, const QString& name) {
+ModelSummaryRow SummarizeModel(const QString& folder, const QString& name) {
     ModelSummaryRow row;
-    row.file = name.toStdString();
-    QFile file(folder.filePath(name));
+    row.file = file_access::BytesOfName(name).toStdString();
+    QFile file;
     QByteArray head;
     std::int64_t length = 0;  // what the tables are checked against
-    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    const std::optional<QString> unopened =
+        file_access::OpenExisting(file, file_access::PathIn(folder, name), QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (!unopened) {
         row.size = file.size();
         head = file.read(22);
         const std::int64_t tablesEnd = std::min<std::int64_t>(ModelTablesEnd(file_access::View(head)), row.size);
         if (tablesEnd > head.size()) head += file.read(tablesEnd - head.size());
         length = head.size() < tablesEnd ? head.size() : row.size;  // a file cut short since it was measured
     }
-    if (file.error() != QFileDevice::NoError) {
-        const QString what = file.isOpen() ? QStringLiteral("read") : QStringLiteral("open");
-        row.problem = QStringLiteral("Could not %1 %2: %3").arg(what, name, file.errorString()).toStdString();
+    if (unopened || file.error() != QFileDevice::NoError) {
+        const QString what = unopened ? QStringLiteral("open") : QStringLiteral("read");
+        row.problem = QStringLiteral("Could not %1 %2: %3")
+                          .arg(what, file_access::ShownName(name), unopened.value_or(file.errorString()))
+                          .toStdString();
         return row;
     }
     std::variant<ModelMeasures, ModelError> measured = MeasureModel(file_access::View(head), length);
     if (const auto* damaged = std::get_if<ModelError>(&measured)) {
-        row.problem = Damaged(name, *damaged).message.toStdString();
+        row.problem = Damaged(file_access::ShownName(name), *damaged).message.toStdString();
     } else {
         row.measures = std::get<ModelMeasures>(measured);
     }

@@ -6,7 +6,6 @@
 #include "model_reader.h"
 #include "model_summary_table.h"
 
-#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -27,7 +26,7 @@ struct ModelFile {
 [[nodiscard]] file_access::FileResult<ModelFile> ReadModelFile(const QString& folder, const QString& name);
 
 // The summary row of one model of the folder: its values, or why it could not
-// be read, as the status line says it.
-[[nodiscard]] ModelSummaryRow SummarizeModel(const QDir& folder, const QString& name);
+// be read, as the status line says it. The row's file is the name's bytes.
+[[nodiscard]] ModelSummaryRow SummarizeModel(const QString& folder, const QString& name);
 
 }  // namespace model_measure

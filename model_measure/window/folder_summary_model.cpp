@@ -1,5 +1,6 @@
 #include "folder_summary_model.h"
 
+#include "file_names.h"
 #include "model_folder.h"
 
 namespace model_measure {
@@ -8,8 +9,7 @@ void FolderSummaryModel::Fill(const QString& folder, const QStringList& names) {
     beginResetModel();
     rows_.clear();
     rows_.reserve(static_cast<std::size_t>(names.size()));
-    const QDir dir(folder);
-    for (const QString& name : names) rows_.push_back(SummarizeModel(dir, name));
+    for (const QString& name : names) rows_.push_back(SummarizeModel(folder, name));
     endResetModel();
 }
 
@@ -27,8 +27,12 @@ QVariant FolderSummaryModel::data(const QModelIndex& index, int role) const {
     const auto column = static_cast<std::size_t>(index.column());
     const std::optional<std::int64_t> number = SummaryNumber(row, column);
     // A qlonglong, which sorts as a number.
-    if (role == Qt::DisplayRole)
-        return number ? QVariant(static_cast<qlonglong>(*number)) : QVariant(QString::fromStdString(SummaryText(row, column)));
+    if (role == Qt::DisplayRole) {
+        if (number) return static_cast<qlonglong>(*number);
+        // The file column holds the name's bytes.
+        if (column == 0) return file_access::ShownName(file_access::NameOfBytes(row.file));
+        return QString::fromStdString(SummaryText(row, column));
+    }
     if (role == Qt::TextAlignmentRole && number) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && !row.problem.empty()) return QString::fromStdString(row.problem);
     return {};

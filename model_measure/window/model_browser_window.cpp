@@ -4,6 +4,7 @@
 #include "editor_conventions.h"
 #include "file_dialog.h"
 #include "file_list.h"
+#include "file_names.h"
 #include "folder_list.h"
 #include "leading_number.h"
 #include "model_picture.h"
@@ -232,7 +233,7 @@ void ModelBrowserWindow::ConnectSummary() {
         if (pages_->currentWidget() == models_) FillSummary();
     });
     connect(models_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        const QString name = QString::fromStdString(summary_.Row(sortedSummary_.mapToSource(index).row()).file);
+        const QString name = file_access::NameOfBytes(summary_.Row(sortedSummary_.mapToSource(index).row()).file);
         const QList<QListWidgetItem*> listed = files_->findItems(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
         if (!listed.isEmpty()) files_->setCurrentItem(listed.front());
     });

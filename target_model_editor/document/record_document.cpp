@@ -1,9 +1,44 @@
 #include "record_document.h"
 
 #include "edit_command.h"
+#include "file_names.h"
+#include "record_merge.h"
 #include "target_model_files.h"
 
+#include <QStringList>
+
 namespace target_model {
+namespace {
+
+// A field's cells: what one field of a write-back step sets.
+struct FieldCells {
+    const RecordField* field;
+    std::vector<std::string> cells;
+};
+using FieldSet = std::vector<FieldCells>;
+
+int Width(const RecordField& field) { return field.width == FieldWidth::Byte ? 1 : field.width == FieldWidth::Word ? 2 : 4; }
+
+std::vector<std::string> CellsOf(const RecordRow& row, const RecordField& field) {
+    const auto first = row.begin() + field.column;
+    return {first, first + Width(field)};
+}
+
+QString FromText(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// "Armor 6 → 7", or "Armor 6 → 7, Width 1 → 2", or "5 fields".
+QString StepText(const RecordRow& before, const RecordRow& after, const FieldSet& changed) {
+    if (changed.size() > 3) return QStringLiteral("%1 fields").arg(changed.size());
+    QStringList parts;
+    for (const FieldCells& change : changed) {
+        parts << QStringLiteral("%1 %2 → %3")
+                     .arg(QLatin1String(change.field->name), FromText(FieldDisplayText(before, *change.field)),
+                          FromText(FieldDisplayText(after, *change.field)));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+}  // namespace
 
 RecordDocument::RecordDocument(QObject* parent) : QObject(parent) {}
 
@@ -23,10 +58,9 @@ std::optional<file_access::FileError> RecordDocument::ReadTypeList(const QString
 }
 
 std::optional<file_access::FileError> RecordDocument::Read(const QString& path) {
-    auto read = ReadRecordFile(path);
+    auto read = ReadRecordBytes(path);
     if (auto* error = std::get_if<file_access::FileError>(&read)) return std::move(*error);
-    row_ = std::get<RecordRow>(read);
-    savedRow_ = row_;
+    TakeBytes(std::get<RecordBytes>(read));
     hasRecord_ = true;
     path_ = path;
     history_.clear();
@@ -34,14 +68,37 @@ std::optional<file_access::FileError> RecordDocument::Read(const QString& path) 
     return std::nullopt;
 }
 
-// Undo and redo put a row back; the first redo finds the window showing it already.
+void RecordDocument::TakeBytes(const RecordBytes& bytes) {
+    for (std::size_t c = 0; c < bytes.size(); ++c) row_[c] = std::to_string(bytes[c]);
+    savedRow_ = row_;
+    base_ = bytes;
+}
+
+// A step holds the cells of the fields it changed, and puts back those alone:
+// what came into the other fields since stays.
 void RecordDocument::WriteBack(const RecordRow& row) {
-    if (row == row_) return;
-    history_.push(new document_base::EditCommand<RecordRow>(row_, row, [this](const RecordRow& value, bool alreadyShown) {
-        row_ = value;
-        emit rowChanged(alreadyShown);
-        emit stateChanged();
-    }));
+    FieldSet before;
+    FieldSet after;
+    for (const RecordField& field : RecordFields()) {
+        std::vector<std::string> old = CellsOf(row_, field);
+        std::vector<std::string> now = CellsOf(row, field);
+        if (old == now) continue;
+        before.push_back({&field, std::move(old)});
+        after.push_back({&field, std::move(now)});
+    }
+    if (after.empty()) return;
+    const QString text = StepText(row_, row, after);
+    history_.push(new document_base::EditCommand<FieldSet>(
+        std::move(before), std::move(after),
+        [this](const FieldSet& fields, bool alreadyShown) {
+            for (const FieldCells& field : fields)
+                std::copy(field.cells.begin(), field.cells.end(), row_.begin() + field.field->column);
+            emit rowChanged(alreadyShown);
+            // Back where the file was read or saved: it shows what the file holds now.
+            if (row_ == savedRow_) Rebase();
+            emit stateChanged();
+        },
+        text));
 }
 
 std::variant<FileHead, SaveRefusal> RecordDocument::CheckSave(const BoxTexts& boxTexts) const {
@@ -54,12 +111,66 @@ std::optional<file_access::FileError> RecordDocument::Save(const QString& path) 
         const QString reason = QString::fromStdString(refusal->reason);
         return file_access::FileError{reason, reason};
     }
-    if (std::optional<file_access::FileError> error = PatchRecordFile(path, std::get<FileHead>(head))) return error;
+    const RecordBytes bytes = RecordBytesOf(std::get<FileHead>(head));
+    const bool fileRead = hasRecord_ && file_access::SameFile(path, path_);
+    const PatchReport report =
+        PatchRecordFiles({{path, fileRead ? std::optional(base_) : std::nullopt, bytes, {}}}, PatchMode::EachFile);
+    if (!report.failures.isEmpty()) return file_access::FileError{report.failures.front(), report.failures.front()};
+
+    // What others changed in the file comes into the row; the rest of it stays as typed.
+    const RecordBytes written = RecordBytesOf(report.patched.front().after);
+    const RecordRow before = row_;
+    for (std::size_t c = 0; c < written.size(); ++c) {
+        if (written[c] != bytes[c]) row_[c] = std::to_string(written[c]);
+    }
     savedRow_ = row_;
+    base_ = written;
     path_ = path;
+    if (row_ != before) emit takenIn(before);
     emit saved(path);
     emit stateChanged();
     return std::nullopt;
+}
+
+void RecordDocument::TakeIn(const QString& path) {
+    if (!hasRecord_ || !file_access::SameFile(path, path_)) return;
+    Rebase();
+    emit stateChanged();
+}
+
+// With nothing unsaved the row becomes what the file holds. With changes, the
+// values others changed and the record did not come in, and the file becomes
+// the base; where both changed a value, or the row holds a cell that is no
+// byte, everything stays, and the next save says what differs.
+void RecordDocument::Rebase() {
+    auto read = ReadRecordBytes(path_);
+    if (!std::holds_alternative<RecordBytes>(read)) return;
+    const RecordBytes& disk = std::get<RecordBytes>(read);
+    const RecordRow before = row_;
+    const RecordRow savedBefore = savedRow_;
+    if (row_ == savedRow_) {
+        TakeBytes(disk);
+    } else {
+        const std::variant<FileHead, SaveRefusal> head = BuildFileHead(row_);
+        if (!std::holds_alternative<FileHead>(head)) return;
+        const RecordBytes ours = RecordBytesOf(std::get<FileHead>(head));
+        if (!MergeRecord(base_, ours, disk).conflicts.empty()) return;
+        const auto setCells = [&disk](RecordRow& row, const RecordUnit& unit) {
+            for (int c = unit.column; c < unit.column + unit.width; ++c) {
+                row[static_cast<std::size_t>(c)] = std::to_string(disk[static_cast<std::size_t>(c)]);
+            }
+        };
+        for (const RecordUnit& unit : RecordUnits()) {
+            if (UnitDiffers(ours, base_, unit)) {
+                setCells(savedRow_, unit);  // the row's own change now stands against the file
+            } else if (UnitDiffers(disk, base_, unit)) {
+                setCells(row_, unit);
+                setCells(savedRow_, unit);
+            }
+        }
+        base_ = disk;
+    }
+    if (row_ != before || savedRow_ != savedBefore) emit takenIn(before);
 }
 
 }  // namespace target_model

@@ -1,15 +1,19 @@
 #include "record_table_document.h"
 
 #include "edit_command.h"
-#include "step_command.h"
+#include "file_names.h"
 #include "target_model_files.h"
-
-#include <QDir>
 
 #include <QFileInfo>
 #include <algorithm>
+#include <set>
 
 namespace target_model {
+namespace {
+
+QString FromText(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
 
 RecordTableDocument::RecordTableDocument(QObject* parent) : QObject(parent) {}
 
@@ -34,6 +38,7 @@ std::optional<file_access::FileError> RecordTableDocument::Open(const QString& f
     folder_ = folder;
     rows_ = std::move(std::get<std::vector<RecordFileRow>>(read));
     savedBytes_.clear();
+    savedBytes_.reserve(rows_.size());
     for (const RecordFileRow& row : rows_) savedBytes_.push_back(row.bytes);
     history_.clear();
     emit reset();
@@ -46,67 +51,123 @@ void RecordTableDocument::SetBytes(std::size_t row, const std::optional<RecordBy
     emit rowChanged(static_cast<int>(row));
 }
 
+// A step puts its fields' values onto the rows' bytes as they are then: what
+// came into the other fields since (a file grelmont saved) stays.
+void RecordTableDocument::PushFieldChanges(FieldChanges before, FieldChanges after, const QString& text) {
+    history_.push(new document_base::EditCommand<FieldChanges>(
+        std::move(before), std::move(after),
+        [this](const FieldChanges& changes, bool) {
+            std::set<std::size_t> rows;
+            for (const FieldChange& change : changes) {
+                std::optional<RecordBytes>& bytes = rows_[change.row].bytes;
+                if (!bytes) continue;
+                std::copy_n(change.bytes.begin() + change.unit->column, change.unit->width, bytes->begin() + change.unit->column);
+                rows.insert(change.row);
+            }
+            for (std::size_t row : rows) {
+                // Back where the file was read or saved: it shows what the file holds now.
+                if (!IsRowChanged(row)) Rebase(row);
+                emit rowChanged(static_cast<int>(row));
+            }
+            emit stateChanged();
+        },
+        text));
+}
+
 std::optional<std::string> RecordTableDocument::SetValue(std::size_t row, const RecordField& field, std::string_view text) {
     const std::optional<RecordBytes>& bytes = rows_[row].bytes;
     if (!bytes) return rows_[row].file + " could not be read: " + rows_[row].problem;
     std::variant<RecordBytes, std::string> typed = WithTypedValue(*bytes, field, text);
     if (auto* refusal = std::get_if<std::string>(&typed)) return std::move(*refusal);
-    if (std::get<RecordBytes>(typed) == *bytes) return std::nullopt;
-    history_.push(new document_base::EditCommand<std::optional<RecordBytes>>(
-        bytes, std::get<RecordBytes>(typed), [this, row](const std::optional<RecordBytes>& value, bool) {
-            SetBytes(row, value);
-            emit stateChanged();
-        }));
+    const RecordBytes& after = std::get<RecordBytes>(typed);
+    const auto unit =
+        std::find_if(RecordUnits().begin(), RecordUnits().end(), [&field](const RecordUnit& u) { return u.field == &field; });
+    if (!UnitDiffers(*bytes, after, *unit)) return std::nullopt;
+    const QString step = QStringLiteral("%1 %2 → %3 in %4")
+                             .arg(QLatin1String(field.name))
+                             .arg(FieldValue(*bytes, field))
+                             .arg(FieldValue(after, field))
+                             .arg(FromText(rows_[row].file));
+    PushFieldChanges({{row, &*unit, *bytes}}, {{row, &*unit, after}}, step);
     return std::nullopt;
 }
 
-std::optional<QString> RecordTableDocument::Import(const QString& path) {
+std::variant<RecordTableDocument::ImportReport, QString> RecordTableDocument::Import(const QString& path) {
     auto read = ReadRecordsCsv(path, rows_);
     if (const auto* error = std::get_if<file_access::FileError>(&read)) return error->message;
-    std::vector<RecordChange> changes = std::move(std::get<std::vector<RecordChange>>(read));
-    if (changes.empty()) return std::nullopt;
-    std::vector<RecordChange> before;
-    before.reserve(changes.size());
-    for (const RecordChange& change : changes) before.push_back({change.row, *rows_[change.row].bytes});
-    const auto apply = [this](const std::vector<RecordChange>& values) {
-        for (const RecordChange& value : values) SetBytes(value.row, value.bytes);
-        emit stateChanged();
-    };
-    history_.push(new document_base::StepCommand([apply, changes](bool) { apply(changes); }, [apply, before] { apply(before); }));
-    return std::nullopt;
+    ImportReport report;
+    FieldChanges before;
+    FieldChanges after;
+    for (const RecordChange& change : std::get<std::vector<RecordChange>>(read)) {
+        const RecordBytes& now = *rows_[change.row].bytes;
+        const std::size_t changedBefore = after.size();
+        for (const RecordUnit& unit : RecordUnits()) {
+            if (!UnitDiffers(now, change.bytes, unit)) continue;
+            before.push_back({change.row, &unit, now});
+            after.push_back({change.row, &unit, change.bytes});
+        }
+        if (after.size() > changedBefore) ++report.rows;
+    }
+    report.values = after.size();
+    if (!after.empty()) {
+        PushFieldChanges(std::move(before), std::move(after),
+                         QStringLiteral("Import of %1").arg(file_access::ShownName(QFileInfo(path).fileName())));
+    }
+    return report;
 }
 
 void RecordTableDocument::RereadFile(const QString& path) {
-    const QFileInfo file(path);
-    if (folder_.isEmpty() || file.absoluteDir() != QDir(folder_)) return;
-    const auto found = std::find_if(rows_.begin(), rows_.end(), [&file](const RecordFileRow& row) {
-        return QString::fromStdString(row.file) == file.fileName();
+    if (folder_.isEmpty()) return;
+    const auto found = std::find_if(rows_.begin(), rows_.end(), [this, &path](const RecordFileRow& row) {
+        return file_access::SameFile(RecordFilePath(folder_, row), path);
     });
     if (found == rows_.end()) return;
     const auto row = static_cast<std::size_t>(found - rows_.begin());
-    const bool changed = IsRowChanged(row);
-    auto read = ReadRecordBytes(path);
-    savedBytes_[row] = std::holds_alternative<RecordBytes>(read) ? std::optional(std::get<RecordBytes>(read)) : std::nullopt;
-    if (changed) {
-        emit rowChanged(static_cast<int>(row));  // its edits now stand against what the file holds
-    } else {
-        found->problem = savedBytes_[row] ? std::string() : std::get<file_access::FileError>(read).reason.toStdString();
-        SetBytes(row, savedBytes_[row]);
-    }
+    Rebase(row);
+    emit rowChanged(static_cast<int>(row));
     emit stateChanged();
 }
 
+// An unchanged row becomes what its file holds. A changed one takes in what
+// others changed where it did not, and the file becomes its base; where both
+// changed a value it stays, and its next save says what differs.
+void RecordTableDocument::Rebase(std::size_t row) {
+    RecordFileRow& file = rows_[row];
+    if (file_access::PathOutside(folder_, QString::fromStdString(file.file))) return;  // never read: a link out of the folder
+    auto read = ReadRecordBytes(RecordFilePath(folder_, file));
+    const auto* disk = std::get_if<RecordBytes>(&read);
+    if (!IsRowChanged(row)) {
+        savedBytes_[row] = disk ? std::optional(*disk) : std::nullopt;
+        file.bytes = savedBytes_[row];
+        file.problem = disk ? std::string() : std::get<file_access::FileError>(read).reason.toStdString();
+        return;
+    }
+    if (!disk || !file.bytes || !savedBytes_[row]) return;
+    const RecordMerge merge = MergeRecord(*savedBytes_[row], *file.bytes, *disk);
+    if (!merge.conflicts.empty()) return;
+    file.bytes = merge.merged;
+    savedBytes_[row] = *disk;
+}
+
 RecordTableDocument::SaveReport RecordTableDocument::SaveChanged() {
-    SaveReport report;
+    std::vector<RecordSave> saves;
+    std::vector<std::size_t> savedRows;
     for (std::size_t row = 0; row < rows_.size(); ++row) {
-        if (!IsRowChanged(row)) continue;
-        if (std::optional<file_access::FileError> error = PatchRecordFileRow(folder_, rows_[row])) {
-            report.failures << error->message;
-            continue;
-        }
-        savedBytes_[row] = rows_[row].bytes;
-        report.saved << QDir(folder_).filePath(QString::fromStdString(rows_[row].file));
-        emit rowChanged(static_cast<int>(row));
+        if (!IsRowChanged(row) || !rows_[row].bytes || !savedBytes_[row]) continue;
+        saves.push_back({RecordFilePath(folder_, rows_[row]), savedBytes_[row], *rows_[row].bytes, folder_});
+        savedRows.push_back(row);
+    }
+    const PatchReport patched = PatchRecordFiles(saves, PatchMode::EachFile);
+    SaveReport report;
+    report.failures = patched.failures;
+    for (const RecordPatch& patch : patched.patched) {
+        const auto at = static_cast<std::size_t>(
+            std::find_if(saves.begin(), saves.end(), [&patch](const RecordSave& save) { return save.path == patch.path; }) -
+            saves.begin());
+        const std::size_t row = savedRows[at];
+        savedBytes_[row] = RecordBytesOf(patch.after);
+        SetBytes(row, savedBytes_[row]);
+        report.saved << patch.path;
     }
     if (!report.saved.isEmpty()) emit saved(report.saved);
     emit stateChanged();

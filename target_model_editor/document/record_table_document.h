@@ -1,9 +1,11 @@
 #pragma once
 // What the record table edits: the TModXYZ.dat files of one folder as rows, the
 // bytes each file held when it was last read or saved, and the history of
-// edits and imports. Saving patches every changed file in place.
+// edits and imports, each a set of field changes. Saving patches every changed
+// file in place.
 
 #include "file_error.h"
+#include "record_merge.h"
 #include "record_table.h"
 
 #include <QObject>
@@ -12,6 +14,7 @@
 #include <QUndoStack>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace target_model {
@@ -23,6 +26,8 @@ public:
 
     [[nodiscard]] const QString& Folder() const { return folder_; }
     [[nodiscard]] const std::vector<RecordFileRow>& Rows() const { return rows_; }
+    // What the row's file held when last read or saved: what a save compares the row with.
+    [[nodiscard]] const std::optional<RecordBytes>& SavedBytes(std::size_t row) const { return savedBytes_[row]; }
     [[nodiscard]] QUndoStack& History() { return history_; }
     [[nodiscard]] const QUndoStack& History() const { return history_; }
 
@@ -36,11 +41,18 @@ public:
     std::optional<file_access::FileError> Open(const QString& folder, const std::vector<std::string>& typeNames);
     // A typed value for a field of a row, as one step of the history; or why it is not taken.
     std::optional<std::string> SetValue(std::size_t row, const RecordField& field, std::string_view text);
-    // A CSV file's changes as one step of the history; or why none is taken.
-    std::optional<QString> Import(const QString& path);
 
-    // A file of the folder written by someone else (grelmont's window): the
-    // table knows what it holds now, and shows it unless the row has changes.
+    struct ImportReport {
+        std::size_t rows = 0;    // rows whose values changed
+        std::size_t values = 0;  // values changed
+    };
+    // A CSV file's changes as one step of the history; or why none is taken.
+    std::variant<ImportReport, QString> Import(const QString& path);
+
+    // A file of the folder written by someone else (grelmont's window): a row
+    // with no change shows what it holds now; a changed row keeps its values,
+    // takes in what the other changed elsewhere, and its next save puts them
+    // onto what the file holds.
     void RereadFile(const QString& path);
 
     struct SaveReport {
@@ -59,7 +71,15 @@ signals:
     void saved(const QStringList& paths);
 
 private:
+    struct FieldChange {
+        std::size_t row;
+        const RecordUnit* unit;
+        RecordBytes bytes;  // the row's bytes with the field's value; only the field's are put in place
+    };
+    using FieldChanges = std::vector<FieldChange>;
+    void PushFieldChanges(FieldChanges before, FieldChanges after, const QString& text);
     void SetBytes(std::size_t row, const std::optional<RecordBytes>& bytes);
+    void Rebase(std::size_t row);
 
     QString folder_;
     std::vector<RecordFileRow> rows_;

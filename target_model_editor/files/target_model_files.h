@@ -22,29 +22,71 @@ namespace target_model {
 // The type names, one a line.
 [[nodiscard]] file_access::FileResult<std::vector<std::string>> ReadTypeListFile(const QString& path);
 
-// Writes the header and the record bytes over offsets 0 to 73 in one write and
-// flushes them to the disk; every later byte, the length, permissions and hard
-// links stay, and a missing file is created with 74 bytes. A write or flush that
-// fails puts back what it changed (or removes a file it created), and the error
-// says whether that worked.
-[[nodiscard]] std::optional<file_access::FileError> PatchRecordFile(const QString& path, const FileHead& head);
+struct TypeNames {
+    std::vector<std::string> names;
+    QString source;  // "the names of PATH", or why there are none
+};
+
+// The one order in which every path finds its type names: the list given (read
+// by the user, or named on the command line), else the Tartypes.txt in any
+// letter case in the records' folder, else none.
+[[nodiscard]] TypeNames TypeNamesFor(const QString& folder, const std::optional<TypeNames>& given);
+
+// A TModXYZ.dat name: "TMod", three digits and ".dat", in any letter case.
+[[nodiscard]] bool IsRecordFileName(QStringView name);
 
 // One file as a table row, named by its name alone: a file that cannot be read
 // keeps its row with the reason.
 [[nodiscard]] RecordFileRow ReadRecordFileRow(const QString& path, const std::vector<std::string>& typeNames);
 
-// The folder's files named TMod???.dat in any letter case, by name, each read
-// as a table row.
+// The folder's record files, by name, each read as a table row. A link that
+// leads out of the folder keeps its row with the reason, unread.
 // Error: "Could not list the folder PATH: reason".
 [[nodiscard]] file_access::FileResult<std::vector<RecordFileRow>> ReadRecordFolder(const QString& folder,
                                                                                    const std::vector<std::string>& typeNames);
 
-// Patches the row's file in the folder with the row's bytes as PatchRecordFile
-// does, but never creates it: "Could not save PATH: it is no longer in the folder."
-[[nodiscard]] std::optional<file_access::FileError> PatchRecordFileRow(const QString& folder, const RecordFileRow& row);
+// The path of a table row's file.
+[[nodiscard]] QString RecordFilePath(const QString& folder, const RecordFileRow& row);
 
-// "Saved 2 files (74 bytes each): TMod001.dat, TMod002.dat."
-[[nodiscard]] QString SavedRecordFilesReport(const QStringList& names);
+// A record an editor saves into a file.
+struct RecordSave {
+    QString path;
+    // What the editor read from this file or last wrote to it. None for a file
+    // of the user's choosing, which takes the whole record and is made when missing.
+    std::optional<RecordBytes> base;
+    RecordBytes bytes;  // the editor's record
+    QString folder;     // where the file must lie: a link out of it is never written; empty for any place
+};
+
+// A file as a save finds it and leaves it: bytes 0 to 73.
+struct RecordPatch {
+    QString path;
+    FileHead before;  // zeros past the end of a short or new file
+    FileHead after;   // the header 01 00 00 00 and the record
+};
+
+enum class PatchMode {
+    EachFile,      // each file is patched or not on its own
+    AllOrNothing,  // every file is opened and read first; a failed write puts the others back
+    DryRun,        // every file is read and nothing is written
+};
+
+struct PatchReport {
+    std::vector<RecordPatch> patched;  // the files patched (for a dry run: that would be)
+    QStringList failures;              // why the others were not, one message a file (or one for them all)
+};
+
+// Patches bytes 0 to 73 of each file in one write and flushes them to the disk;
+// every later byte, the length, permissions and hard links stay. A file with a
+// base is opened as it is now, in the same open as the write, never made anew:
+// the editor's changes since its base go onto what it holds, and a value both
+// changed to different values stops that file ("Not saved: PATH changed on disk
+// …"). A write that fails puts back what it changed, and the message says
+// whether that worked.
+[[nodiscard]] PatchReport PatchRecordFiles(const std::vector<RecordSave>& saves, PatchMode mode);
+
+// "Patched bytes 0 to 73 of 2 files: TMod001.dat, TMod002.dat."
+[[nodiscard]] QString PatchedFilesReport(const QStringList& names);
 
 // What a CSV file changes in the table, every cell checked (see ParseRecordsCsv).
 // Errors: "Could not open PATH: reason", and for a refused cell "Not imported

@@ -23,17 +23,9 @@ namespace {
 
 const char* const CsvFilter = "CSV files|*.csv|All files|*.*";
 
-// The names of the type list grelmont has read, else of a Tartypes.txt in the
-// folder; and where they came from.
-std::pair<std::vector<std::string>, QString> TypeNames(const QString& folder,
-                                                       const std::optional<std::vector<std::string>>& grelmontNames) {
-    if (grelmontNames) return {*grelmontNames, QStringLiteral("the names of the type list grelmont has read")};
-    const std::optional<QString> list = FindTypeList(folder);
-    if (!list) return {{}, QStringLiteral("no names: grelmont has read no type list, and the folder holds no Tartypes.txt")};
-    auto read = ReadTypeListFile(*list);
-    if (const auto* error = std::get_if<file_access::FileError>(&read))
-        return {{}, QStringLiteral("no names: ") + error->message};
-    return {std::get<std::vector<std::string>>(read), QStringLiteral("the names of %1").arg(*list)};
+// "1 row", "2 rows".
+QString Plural(std::size_t count, const char* noun) {
+    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun), count == 1 ? QString() : QStringLiteral("s"));
 }
 
 }  // namespace
@@ -106,7 +98,10 @@ void FolderTableWindow::RereadFile(const QString& path) { document_.RereadFile(p
 
 void FolderTableWindow::OpenFolder(const QString& folder, const std::optional<std::vector<std::string>>& grelmontNames) {
     grelmontNames_ = grelmontNames;
-    const auto [names, source] = TypeNames(folder, grelmontNames);
+    const std::optional<TypeNames> given =
+        grelmontNames ? std::optional<TypeNames>({*grelmontNames, QStringLiteral("the names of the type list grelmont has read")})
+                      : std::nullopt;
+    const auto [names, source] = TypeNamesFor(folder, given);
     if (const std::optional<file_access::FileError> error = document_.Open(folder, names)) return SetStatus(error->message);
     const auto& rows = document_.Rows();
     const auto unread = std::count_if(rows.begin(), rows.end(), [](const RecordFileRow& row) { return !row.bytes; });
@@ -152,7 +147,7 @@ void FolderTableWindow::SaveChanged() {
     if (!report.saved.isEmpty()) {
         QStringList names;
         for (const QString& path : report.saved) names << QFileInfo(path).fileName();
-        lines << SavedRecordFilesReport(names);
+        lines << PatchedFilesReport(names);
     }
     lines << report.failures;
     SetStatus(lines.join(QLatin1Char(' ')));
@@ -207,12 +202,12 @@ void FolderTableWindow::ExportCsv() {
 void FolderTableWindow::ImportCsv() {
     const std::optional<QString> path = AskCsvFile(false, QStringLiteral("Import a CSV file into the record table"));
     if (!path) return;
-    const int before = document_.History().count();
-    if (const std::optional<QString> refusal = document_.Import(*path)) return SetStatus(*refusal);
-    SetStatus(
-        document_.History().count() == before
-            ? QStringLiteral("Imported %1: it changes no value.").arg(*path)
-            : QStringLiteral("Imported %1: the changed values are marked; Save changed files patches their files.").arg(*path));
+    const std::variant<RecordTableDocument::ImportReport, QString> imported = document_.Import(*path);
+    if (const auto* refusal = std::get_if<QString>(&imported)) return SetStatus(*refusal);
+    const auto& report = std::get<RecordTableDocument::ImportReport>(imported);
+    if (report.values == 0) return SetStatus(QStringLiteral("Imported %1: it changes no value.").arg(*path));
+    SetStatus(QStringLiteral("Imported %1: %2 in %3 changed and marked; Save changed files patches their files.")
+                  .arg(*path, Plural(report.values, "value"), Plural(report.rows, "row")));
 }
 
 }  // namespace target_model

@@ -51,6 +51,14 @@ int BoxState(const QCheckBox* box) {
 
 int GroupLastIndex(int group) { return group < 2 ? 7 : group == 2 ? 4 : 3; }
 
+QStringList ChangedFieldNames(const RecordRow& before, const RecordRow& after) {
+    QStringList names;
+    for (const RecordField& field : RecordFields()) {
+        if (FieldDisplayText(before, field) != FieldDisplayText(after, field)) names << QLatin1String(field.name);
+    }
+    return names;
+}
+
 }  // namespace
 
 TargetModelWindow::TargetModelWindow(window_controls::FileDialog* dialog, QWidget* parent)
@@ -91,6 +99,24 @@ void TargetModelWindow::ConnectDocument() {
         if (!shown) DisplayRecord();
         MarkPendingFields();
     });
+    connect(&document_, &RecordDocument::takenIn, this, &TargetModelWindow::ShowTakenIn);
+}
+
+// Values a file brought into the record replace those shown, but never text
+// typed into a field and not yet put into the record.
+void TargetModelWindow::ShowTakenIn(const RecordRow& before) {
+    doChange_ = false;
+    const RecordRow& row = document_.Row();
+    for (const RecordField& field : RecordFields()) {
+        const std::string shown = FieldDisplayText(before, field);
+        QLineEdit* box = FieldBox(field);
+        if (FieldDisplayText(row, field) == shown || box->text().toStdString() != shown) continue;
+        box->setText(FromCell(FieldDisplayText(row, field)));
+        if (field.box != target_model::FieldBox::Text2)
+            ShowBitGroup(field.column - 34, row[static_cast<std::size_t>(field.column)]);
+    }
+    doChange_ = true;
+    MarkPendingFields();
 }
 
 void TargetModelWindow::SetStatus(const QString& text) {
@@ -182,6 +208,10 @@ void TargetModelWindow::OpenFolderTable() {
             raise();
             activateWindow();
             ReadFile(path);
+        });
+        // A file the table saved is shown as it is now, unless the window has changes of its own.
+        connect(&folderTable_->Document(), &RecordTableDocument::saved, this, [this](const QStringList& paths) {
+            for (const QString& path : paths) document_.TakeIn(path);
         });
     }
     if (!folderTable_->isWindowModified() || folderTable_->Document().Folder().isEmpty()) {
@@ -307,16 +337,22 @@ bool TargetModelWindow::Save() {
         return false;
     }
 
+    // The file the record came from, whatever another command left in the dialog.
+    dialog_->FileName = document_.Path();
     dialog_->InitDir = startFolder_;
     if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return false;
     const QString path = dialog_->FileName;
 
+    const RecordRow before = document_.Row();
     if (const std::optional<file_access::FileError> error = document_.Save(path)) {
         ReportError(NotSaved, error->message);
         return false;
     }
     if (statusIsError_) SetStatus(QStringLiteral("Ready"));
     QString report = QStringLiteral("Saved %1 bytes to %2.").arg(FileHeadLength).arg(path);
+    if (const QStringList taken = ChangedFieldNames(before, document_.Row()); !taken.isEmpty()) {
+        report += QStringLiteral(" The file's own changes to %1 since it was read are kept and shown.").arg(taken.join(", "));
+    }
     if (const int pending = document_.PendingFields(); pending > 0) {
         report += pending == 1 ? QStringLiteral(" 1 typed value was not taken")
                                : QStringLiteral(" %1 typed values were not taken").arg(pending);

@@ -77,6 +77,7 @@ private:
     void ReadTypeList(const QString& path);
     void SelectTypeFromFileNumber();
     void DisplayRecord();
+    void ShowTakenIn(const target_model::RecordRow& before);
     void ShowBitGroup(int group, const std::string& cell);
     void WriteBack();
     void ComposeGroup(int group);
