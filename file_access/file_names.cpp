@@ -35,6 +35,10 @@ std::size_t Utf8Length(std::string_view bytes) {
     return length;
 }
 
+struct ClosesFolder {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 std::string RealPath(const QByteArray& path) {
@@ -110,7 +114,7 @@ std::optional<QString> OpenExisting(QFile& file, const QString& path, QIODevice:
 FileResult<QStringList> ListFiles(const QString& folder, const std::function<bool(QStringView name)>& accepts,
                                   QStringList* links) {
     const QByteArray folderBytes = BytesOfName(folder);
-    const std::unique_ptr<DIR, decltype(&::closedir)> dir(::opendir(folderBytes.constData()), &::closedir);
+    const std::unique_ptr<DIR, ClosesFolder> dir(::opendir(folderBytes.constData()));
     if (!dir) {
         const QString reason = ErrnoText();
         return FileError{QStringLiteral("Could not list the folder %1: %2").arg(ShownName(folder), reason), reason};
