@@ -15,7 +15,16 @@ using string_editor::StringList;
 bool IsCsvName(const QString& path) { return QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0; }
 
 file_access::FileResult<StringList> ReadList(const QString& path) {
-    if (IsCsvName(path)) return string_editor::ImportStringsCsv(path);
+    if (IsCsvName(path)) {
+        auto imported = string_editor::ImportStringsCsv(path);
+        if (auto* error = std::get_if<file_access::FileError>(&imported)) return std::move(*error);
+        auto& strings = std::get<string_editor::ImportedStrings>(imported);
+        if (strings.readAsCodePage) {
+            PrintError(
+                QStringLiteral("%1 is not UTF-8: read as Windows-1252, as a spreadsheet on Windows saves plain CSV.").arg(path));
+        }
+        return std::move(strings.strings);
+    }
     auto read = string_editor::ReadStringListFile(path);
     if (auto* error = std::get_if<file_access::FileError>(&read)) return std::move(*error);
     auto& file = std::get<string_editor::StringListFile>(read);

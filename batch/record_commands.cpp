@@ -132,9 +132,15 @@ int Apply(const QStringList& arguments) {
     auto read = target_model::ReadRecordFolder(folder, names.names);
     const std::vector<RecordFileRow>* table = ValueOrReport(read);
     if (!table) return Refused;
-    auto parsed = target_model::ReadRecordsCsv(csvPath, *table);
-    const std::vector<target_model::RecordChange>* changes = ValueOrReport(parsed);
-    if (!changes) return Refused;
+    auto parsed = target_model::ReadRecordsCsv(
+        csvPath, *table, folder, QStringLiteral(" (the CSV file's folder, unless --folder names the folder of the files)"));
+    const target_model::RecordsCsv* csv = ValueOrReport(parsed);
+    if (!csv) return Refused;
+    if (csv->readAsWindows1252) {
+        PrintError(QStringLiteral("%1 is not UTF-8: read as Windows-1252, as a spreadsheet on Windows saves plain CSV.")
+                       .arg(file_access::ShownName(csvPath)));
+    }
+    const std::vector<target_model::RecordChange>* changes = &csv->changes;
     const bool dryRun = line.Parser().isSet(QStringLiteral("dry-run"));
     if (changes->empty() && !dryRun) return PrintOut(QStringLiteral("No file has changed.\n")) ? Success : Refused;
 

@@ -24,7 +24,8 @@ std::string_view View(const QByteArray& bytes) { return {bytes.constData(), stat
 
 FileError NotImported(const QString& path, const std::string& reason) {
     const QString text = QString::fromStdString(reason);
-    return {QStringLiteral("Not imported from %1: %2.").arg(path, text), text};
+    const QString stop = text.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".");
+    return {QStringLiteral("Not imported from %1: %2%3").arg(ShownName(path), text, stop), text};
 }
 
 FileResult<QByteArray> ReadBytes(const QString& path, qint64 limit, const QString& shownAs) {

@@ -10,9 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace string_editor;
     const auto parsed = ParseStringsCsv(std::string_view(reinterpret_cast<const char*>(data), size));
-    const auto* list = std::get_if<StringList>(&parsed);
-    if (!list) return 0;
-    const auto again = ParseStringsCsv(BuildStringsCsv(*list));
-    if (!std::holds_alternative<StringList>(again) || std::get<StringList>(again) != *list) std::abort();
+    const auto* imported = std::get_if<ImportedStrings>(&parsed);
+    if (!imported) return 0;
+    const auto again = ParseStringsCsv(BuildStringsCsv(imported->strings));
+    if (!std::holds_alternative<ImportedStrings>(again) || std::get<ImportedStrings>(again).strings != imported->strings)
+        std::abort();
     return 0;
 }

@@ -92,7 +92,7 @@ TEST_F(CommandLineTest, CommandLinesGiveTheirExitCodes) {
         {"wartime-files", {"convert", "missing.str", "out.txt"}, 1, "", "Could not open missing.str"},
         {"wartime-files", {"convert", "with_cr.str", "out.txt"}, 1, "", "rows 2 and 4 hold a CR"},
         {"wartime-files", {"measure", "cube.3dz", "missing"}, 1, "", "Could not open missing"},
-        {"wartime-files", {"measure", "cube.3dz", "broken.3dz"}, 1, "\r\nbroken.3dz,,", "broken.3dz"},
+        {"wartime-files", {"measure", "cube.3dz", "broken.3dz"}, 1, "\nbroken.3dz,,", "broken.3dz"},
         {"wartime-files", {"records", "TMod000.dat", "tmod001.DAT"}, 0, "tmod001.DAT,1,Ship,", ""},
         {"wartime-files", {"records", "."}, 1, "TMod000.dat,0,Tank,", "Could not read TMod002.dat"},
         {"wartime-files", {"records", "--types", "missing.txt", "TMod000.dat"}, 1, "", "missing.txt"},
@@ -152,7 +152,7 @@ TEST_F(CommandLineTest, ApplyDoesWhatItsDryRunPrints) {
     const QStringList apply = {"apply", "edits/changes.csv", "--folder", "."};
     const Finished dryRun = Run("wartime-files", apply + QStringList{"--dry-run"});
     ASSERT_EQ(dryRun.exitCode, 0) << dryRun.err;
-    EXPECT_EQ(dryRun.out, "File,Field,Old,New\r\nTMod000.dat,MaxDamage,0,600\r\nTMod000.dat,Armor,0,3\r\n");
+    EXPECT_EQ(dryRun.out, "File,Field,Old,New\nTMod000.dat,MaxDamage,0,600\nTMod000.dat,Armor,0,3\n");
     for (const auto& [name, bytes] : before) EXPECT_EQ(ReadBytes(Path(name)), bytes) << "a dry run writes nothing";
 
     const Finished applied = Run("wartime-files", apply);
@@ -167,6 +167,38 @@ TEST_F(CommandLineTest, ApplyDoesWhatItsDryRunPrints) {
     EXPECT_EQ(after.substr(target_model::FileHeadLength), before.at("TMod000.dat").substr(target_model::FileHeadLength));
     EXPECT_EQ(ReadBytes(Path("tmod001.DAT")), before.at("tmod001.DAT"));
     EXPECT_EQ(Run("wartime-files", apply).out, "No file has changed.\n");
+}
+
+// What a spreadsheet saves comes in exactly or not at all: a refused file
+// writes nothing.
+TEST_F(CommandLineTest, SpreadsheetCsvIsTakenExactlyOrRefused) {
+    struct Case {
+        const char* name;
+        std::string csv;
+        QStringList arguments;  // after the CSV file's name
+        int exitCode;
+        const char* inErr;
+        std::string written;  // "": nothing; else what out.str holds
+    };
+    const std::vector<Case> cases = {
+        {"GermanThousands", "File;MaxDamage\nTMod000.dat;23.572\n", {}, 1, "thousands separator", ""},
+        {"ErrorValue", "File,Armor\ntmod001.DAT,#N/A\n", {}, 1, "\"#N/A\" is a spreadsheet's error value", ""},
+        {"FileNotThere", "File,Armor\nTMod042.dat,1\n", {}, 1, "unless --folder names the folder of the files", ""},
+        {"SplitByAComma", "row,text\n1,Hello, world\n", {"out.str"}, 1, "past the header's last column", ""},
+        {"Windows1252", "row,text\n1,caf\xE9\n", {"out.str"}, 0, "read as Windows-1252", StrImage({"caf\xE9"})},
+    };
+    const std::map<QString, std::string> before = {{"TMod000.dat", ReadBytes(Path("TMod000.dat"))},
+                                                   {"tmod001.DAT", ReadBytes(Path("tmod001.DAT"))}};
+    for (const Case& c : cases) {
+        QFile::remove(Path("out.str"));
+        WriteBytes(Path("sheet.csv"), c.csv);
+        const QString command = c.arguments.isEmpty() ? "apply" : "convert";
+        const Finished run = Run("wartime-files", QStringList{command, "sheet.csv"} + c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.name << ": " << run.err;
+        for (const auto& [name, bytes] : before) EXPECT_EQ(ReadBytes(Path(name)), bytes) << c.name;
+        EXPECT_EQ(ReadBytes(Path("out.str")), c.written) << c.name;
+    }
 }
 
 // apply writes every file or none, never one outside its folder or one that is
@@ -207,7 +239,7 @@ TEST_F(CommandLineTest, ApplyPatchesAllOrNothingInsideItsFolder) {
     WriteBytes(Path("mod/TMod002.dat"), header);
     WriteBytes(Path("mod/changes.csv"), "File,Armor\nTMod002.dat,5\n");
     EXPECT_EQ(Run("wartime-files", {"apply", "--dry-run", "mod/changes.csv"}).out,
-              "File,Field,Old,New\r\nTMod002.dat,Header,07 00 00 00,01 00 00 00\r\nTMod002.dat,Armor,0,5\r\n");
+              "File,Field,Old,New\nTMod002.dat,Header,07 00 00 00,01 00 00 00\nTMod002.dat,Armor,0,5\n");
 
     // A folder and a model whose names are Latin-1 bytes, not UTF-8.
     ASSERT_EQ(Run("/bin/sh", {"-c",

@@ -209,41 +209,83 @@ TEST(TypeListTest, NamesAsTheyStand) {
     EXPECT_EQ(ParseTypeList(thousandAndOne).size(), 1001u);
 }
 
-// A record CSV file changes the table only when every cell of it can be taken.
-TEST(RecordTableCsvTest, TakesGoodFilesWholeAndRefusesTheRest) {
-    RecordFileRow good{"TMod000.dat", 0, "Tank", RecordBytes{}, ""};
+// A record CSV file changes the table only when every cell of it can be
+// taken exactly: cells and lines as spreadsheets write them.
+TEST(RecordTableCsvTest, TakesExactWholeNumbersAndRefusesTheRest) {
+    RecordFileRow good{"TMod000.dat", 0, "Flak \xE9", RecordBytes{}, ""};
     RecordFileRow unread{"TMod001.dat", 1, "Ship", std::nullopt, "it is 3 bytes long, a target model file holds at least 74."};
-    const std::vector<RecordFileRow> table = {good, unread};
+    RecordFileRow twin{"tmod002.dat", 2, "", RecordBytes{}, ""};
+    RecordFileRow twinUpper{"TMOD002.DAT", 2, "", RecordBytes{}, ""};
+    const std::vector<RecordFileRow> table = {good, unread, twin, twinUpper};
     struct Case {
         const char* name;
         std::string csv;
-        const char* says;  // empty: taken
+        std::int64_t width;  // taken: the width of TMod000.dat
+        const char* says;    // refused: in the message
     };
+    const std::string width = "File,Width\n";
     const Case cases[] = {
-        {"AnyOrderAnySeparator", "Width\tFile\tScore\tName\n300\tTMod000.dat\t\tTank\n", ""},
-        {"NoFileColumn", "Width\r\n1\r\n", R"(the file has no header line with a "File" column)"},
-        {"UnknownColumn", "File,Colour\r\nTMod000.dat,red\r\n", R"(the header's column "Colour" is no column of the table)"},
-        {"UnknownFile", "File,Width\r\nTMod042.dat,1\r\n",
-         R"(row 1 of the file (line 2), column "File": "TMod042.dat" is no file of the table)"},
-        {"Twice", "File,Width\r\nTMod000.dat,1\r\nTMod000.dat,2\r\n",
-         "row 2 of the file (line 3), column \"File\": TMod000.dat is there twice, also in row 1 of the file"},
-        {"OutOfRange", "File;Width\nTMod000.dat;70000\n",
-         R"(row 1 of the file (line 2), column "Width": "12-13 UWORD Width" holds "70000", which is outside 0 to 65535.)"},
-        {"ModelNumberChanged", "File,LowModel\r\nTMod000.dat,5\r\n",
-         R"(row 1 of the file (line 2), column "LowModel": "5" differs from the table's "0", and the column is not edited)"},
-        {"FileNotRead", "File,Width\r\nTMod001.dat,5\r\n",
-         "row 1 of the file (line 2), column \"Width\": TMod001.dat could not be read: it is 3 bytes long, a target model file "
-         "holds "
-         "at least 74."}};
+        {"AnyOrderAnySeparator", "Width\tFile\tScore\tName\n300\tTMod000.dat\t\tFlak \\xE9\n", 300, ""},
+        {"BlanksSignAndZeros", width + "TMod000.dat,  +007 \n", 7, ""},
+        {"AnyLetterCase", width + "tmod000.DAT,5\n", 5, ""},
+        {"PaddingAndSeparatorLines", "File;Width;;\r\nTMod000.dat;5;;\r\n;;;\r\n", 5, ""},
+        {"NameInWindows1252", "File,Width,Name\nTMod000.dat,6,Flak \xE9\n", 6, ""},
+        {"ThousandsGerman", width + "TMod000.dat,23.572\n", 0,
+         "\"23.572\" looks like a number written with a thousands separator"},
+        {"ThousandsEnglish", width + "TMod000.dat,\"23,572\"\n", 0, "thousands separator"},
+        {"DecimalComma", "File;Width\nTMod000.dat;1,5\n", 0, "\"1,5\" looks like a number with a decimal comma"},
+        {"Fraction", width + "TMod000.dat,12.7\n", 0, "\"12.7\" is a fraction: only whole numbers are taken"},
+        {"ErrorValue", width + "TMod000.dat,#VALUE!\n", 0, "\"#VALUE!\" is a spreadsheet's error value"},
+        {"NotAvailable", width + "TMod000.dat,#N/A\n", 0, "spreadsheet's error value"},
+        {"CalcError", width + "TMod000.dat,Err:502\n", 0, "spreadsheet's error value"},
+        {"Letters", width + "TMod000.dat,n/a\n", 0, "\"n/a\" is not a whole number"},
+        {"TrailingLetters", width + "TMod000.dat,12abc\n", 0, "\"12abc\" is not a whole number"},
+        {"BlanksBetweenDigits", width + "TMod000.dat,\" 1 2 \"\n", 0, "\" 1 2 \" is not a whole number"},
+        {"LineBreakInANumber", width + "TMod000.dat,\"5\n6\"\n", 0, "is not a whole number"},
+        {"OutOfRange", width + "TMod000.dat,70000\n", 0,
+         R"(row 1 of the file (line 2), column "Width": "70000" is outside 0 to 65535)"},
+        {"NoteInAnExtraColumn", width + "TMod000.dat,5,note\n", 0,
+         "line 2 holds \"note\" in column 3, past the header's last column"},
+        {"NoteUnderNoName", "File,Width,\nTMod000.dat,5,note\n", 0, "column 3, which has no name in the header"},
+        {"FewerFields", "File,Width,Armor\nTMod000.dat,5\n", 0, "line 2 has 2 fields, but the header has 3"},
+        {"RepeatedHeader", "File,Armor,Armor\nTMod000.dat,1,2\n", 0, "the header names the column \"Armor\" twice"},
+        {"QuoteInsideAField", width + "TMod000.dat,5\"6\n", 0, "line 2, column 14: a quote inside a field"},
+        {"NoFileColumn", "Width\r\n1\r\n", 0, R"(the file has no header line with a "File" column)"},
+        {"UnknownColumn", "File,Colour\r\nTMod000.dat,red\r\n", 0, R"(the header's column "Colour" is no column of the table)"},
+        {"UnknownFile", width + "TMod042.dat,1\n", 0, R"(column "File": "TMod042.dat" is no record file in the folder /mod)"},
+        {"SeveralInOtherCase", width + "Tmod002.Dat,1\n", 0, "names several files that differ in letter case only"},
+        {"Twice", width + "TMod000.dat,1\nTMod000.dat,2\n", 0, "TMod000.dat is there twice, also in row 1 of the file"},
+        {"ModelNumberChanged", "File,LowModel\r\nTMod000.dat,5\r\n", 0,
+         R"("5" differs from the table's "0", and the column is not edited)"},
+        {"FileNotRead", "File,Width\r\nTMod001.dat,5\r\n", 0, "TMod001.dat could not be read: it is 3 bytes long"},
+    };
     for (const Case& c : cases) {
-        const auto parsed = ParseRecordsCsv(c.csv, table);
+        const auto parsed = ParseRecordsCsv(c.csv, table, " in the folder /mod");
         if (std::string(c.says).empty()) {
-            const auto& changes = std::get<std::vector<RecordChange>>(parsed);
+            ASSERT_TRUE(std::holds_alternative<RecordsCsv>(parsed)) << c.name << ": " << std::get<RecordCsvError>(parsed).message;
+            const auto& changes = std::get<RecordsCsv>(parsed).changes;
             ASSERT_EQ(changes.size(), 1u) << c.name;
-            EXPECT_EQ(FieldValue(changes[0].bytes, *FieldAtColumn(12)), 300) << c.name;
+            EXPECT_EQ(FieldValue(changes[0].bytes, *FieldAtColumn(12)), c.width) << c.name;
         } else {
-            EXPECT_EQ(std::get<RecordCsvError>(parsed).message, c.says) << c.name;
+            ASSERT_TRUE(std::holds_alternative<RecordCsvError>(parsed)) << c.name;
+            EXPECT_NE(std::get<RecordCsvError>(parsed).message.find(c.says), std::string::npos)
+                << c.name << ": " << std::get<RecordCsvError>(parsed).message;
         }
+    }
+}
+
+// Every byte of a type name goes out in the Name column and is compared back.
+TEST(RecordTableCsvTest, EveryByteOfATypeNameComesBack) {
+    std::string all;
+    for (int code = 0; code < 256; ++code) all += static_cast<char>(code);
+    const std::vector<RecordFileRow> table = {{"TMod000.dat", 0, all, RecordBytes{}, ""}};
+    const std::string csv = RecordTableCsv({&table[0]});
+    std::string crlf;
+    for (char c : csv) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& file : {csv, "\xEF\xBB\xBF" + csv, crlf, "\xEF\xBB\xBF" + crlf}) {
+        const auto parsed = ParseRecordsCsv(file, table);
+        ASSERT_TRUE(std::holds_alternative<RecordsCsv>(parsed)) << std::get<RecordCsvError>(parsed).message;
+        EXPECT_TRUE(std::get<RecordsCsv>(parsed).changes.empty());
     }
 }
 

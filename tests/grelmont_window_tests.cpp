@@ -795,12 +795,13 @@ TEST_F(FolderTableTest, EditsAreCheckedUndoableAndSavedInPlace) {
         const char* text;
         const char* result;  // the cell afterwards, or the refusal
     };
-    const Edit edits[] = {
-        {0, "Width", "420", "420"},
-        {0, "Score", "300", R"(Not taken: "20 UBYTE Score" holds "300", which is not a byte (0 to 255).)"},
-        {1, "DetailDist", "-1", "-1"},
-        {1, "MaxDamage", "70000", R"(Not taken: "2-3 short MaxDamage" holds "70000", which is outside 0 to 65535.)"},
-        {2, "TargetTypeBits", "37.4", "37"}};
+    const Edit edits[] = {{0, "Width", "420", "420"},
+                          {0, "Score", "300", R"(Not taken: Score of TMod000.dat: "300" is outside 0 to 255.)"},
+                          {1, "DetailDist", "-1", "-1"},
+                          {1, "MaxDamage", "70000", R"(Not taken: MaxDamage of TMod001.dat: "70000" is outside 0 to 65535.)"},
+                          {2, "TargetTypeBits", "37.4",
+                           R"(Not taken: TargetTypeBits of tmod002.DAT: "37.4" is a fraction: only whole numbers are taken.)"},
+                          {2, "TargetTypeBits", " 37 ", "37"}};
     for (const Edit& edit : edits) {
         ASSERT_TRUE(TypeInto(edit.row, edit.column, edit.text)) << edit.column;
         const QString result = QString(edit.result).startsWith("Not taken") ? TableStatus() : Cell(edit.row, edit.column);
@@ -833,16 +834,34 @@ TEST_F(FolderTableTest, CsvGoesOutAndComesBackAndARowOpensInTheWindow) {
     dialog_.Answer(Path("out.csv"));
     table_->findChild<QAction*>("ExportCsv")->trigger();
     const std::string csv = ReadBytes(Path("out.csv"));
-    EXPECT_TRUE(csv.starts_with("File,Type,Name,TypeNum,MaxDamage,")) << csv.substr(0, 60);
-    EXPECT_NE(csv.find("\r\nTMod000.dat,0,Tank,"), std::string::npos);
+    EXPECT_TRUE(
+        csv.starts_with("\xEF\xBB\xBF"
+                        "File,Type,Name,TypeNum,MaxDamage,"))
+        << csv.substr(0, 60);
+    EXPECT_NE(csv.find("\nTMod000.dat,0,Tank,"), std::string::npos);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);  // the header and the three files read
 
     PressKeys(view_, Qt::Key_Z, Qt::ControlModifier);
-    WriteBytes(Path("in.csv"), "Width;File\n;TMod001.dat\n420;TMod000.dat\n");
+    // A spreadsheet's "as shown" thousands: refused, and the table stays.
+    WriteBytes(Path("in.csv"), "Width;File\n1.420;TMod000.dat\n");
+    dialog_.Answer(Path("in.csv"));
+    table_->findChild<QAction*>("ImportCsv")->trigger();
+    EXPECT_TRUE(TableStatus().contains("\"1.420\" looks like a number written with a thousands separator"))
+        << TableStatus().toStdString();
+    EXPECT_EQ(Cell(0, "Width"), "100");
+    EXPECT_FALSE(table_->isWindowModified());
+    // Saved by a spreadsheet on Windows: Windows-1252, which the status line names.
+    WriteBytes(Path("TARTYPES.TXT"), "Tank\r\nSh\xEFp\r\n");
+    qobject_cast<target_model::FolderTableWindow*>(table_)->OpenFolder(folder_.path(), std::nullopt);
+    WriteBytes(Path("in.csv"), "Width;File;Name\n;TMod001.dat;Sh\xEFp\n420;tmod000.dat;Tank\n;;\n");
     dialog_.Answer(Path("in.csv"));
     table_->findChild<QAction*>("ImportCsv")->trigger();
     EXPECT_EQ(Cell(0, "Width"), "420");
     EXPECT_TRUE(table_->isWindowModified());
+    EXPECT_EQ(TableStatus(), QStringLiteral("Imported %1: 1 value in 1 row changed and marked; Save changed files patches their "
+                                            "files. It is not UTF-8, so it was read as Windows-1252, as a spreadsheet on Windows "
+                                            "saves plain CSV.")
+                                 .arg(Path("in.csv")));
     EXPECT_EQ(dialog_.FileName, QString());  // grelmont's Save still proposes what it did
 
     const QRect row = view_->visualRect(view_->model()->index(1, 0));

@@ -1,4 +1,5 @@
 #include "byte_glyphs.h"
+#include "escaped_text.h"
 #include "str_format.h"
 #include "string_csv.h"
 #include "string_find.h"
@@ -11,6 +12,9 @@
 #include <variant>
 
 using namespace string_editor;
+using common::ByteOfChar;
+using common::GlyphOf;
+using common::IsStandIn;
 
 namespace {
 
@@ -186,11 +190,11 @@ TEST(FindTest, EscapesStandForAnyByte) {
         {"\\x41\\xff", "A\xFF"},   {"end\\x0a", "end\n"},           {"end\\", std::nullopt},       {"end\\x", std::nullopt},
         {"end\\x4", std::nullopt}, {"\\xG1", std::nullopt},         {"\\q", std::nullopt}};
     for (const EscapeCase& c : cases) {
-        const auto read = ReadFindEscapes(c.typed);
+        const auto read = common::ReadEscapes(c.typed);
         if (c.bytes) {
             EXPECT_EQ(std::get<std::string>(read), *c.bytes) << c.typed;
         } else {
-            EXPECT_TRUE(std::holds_alternative<FindTextError>(read)) << c.typed;
+            EXPECT_TRUE(std::holds_alternative<common::TextError>(read)) << c.typed;
         }
     }
 }
@@ -225,20 +229,66 @@ TEST(FindTest, StandInsAreTheCodesWithoutALetterOfTheirOwn) {
     }
 }
 
-// Every code is written as its Latin-1 or Windows-1252 character or as an
-// escape, and reads back as itself.
+// Every code is written as its Windows-1252 character or as an escape, and
+// reads back as itself, with or without a byte-order mark, in LF or CR LF lines.
 TEST(StringCsvTest, EveryCodeIsACharacterOrAnEscapeAndComesBack) {
     const std::set<int> unassigned = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
     std::string all;
     for (int code = 0; code < 256; ++code) {
-        const std::string text = string_editor::CsvTextOf(std::string(1, static_cast<char>(code)));
+        const std::string text = common::EscapedText(std::string(1, static_cast<char>(code)));
         const bool escaped = code < 32 || code == 127 || code == '\\' || unassigned.contains(code);
         EXPECT_EQ(text.starts_with('\\'), escaped) << code;
         all += static_cast<char>(code);
     }
-    EXPECT_EQ(string_editor::CsvTextOf("\r\x80\xE9"), "\\r\xE2\x82\xAC\xC3\xA9");
-    const auto back = string_editor::ParseStringsCsv(string_editor::BuildStringsCsv({all, "", "a,\"b\"\n"}));
-    EXPECT_EQ(std::get<StringList>(back), (StringList{all, "", "a,\"b\"\n"}));
+    EXPECT_EQ(common::EscapedText("\r\x80\xE9"), "\\r\xE2\x82\xAC\xC3\xA9");
+    const StringList list = {all, "", "a,\"b\"\n", "007", "=1+2"};
+    const std::string csv = BuildStringsCsv(list);
+    EXPECT_NE(csv.find("\n4,\"007\"\n5,\"=1+2\"\n"), std::string::npos) << "text stays text in a spreadsheet";
+    std::string crlf;
+    for (char c : csv) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& file : {csv, "\xEF\xBB\xBF" + csv, crlf, "\xEF\xBB\xBF" + crlf}) {
+        const auto back = ParseStringsCsv(file);
+        ASSERT_TRUE(std::holds_alternative<ImportedStrings>(back)) << std::get<CsvImportError>(back).message;
+        EXPECT_EQ(std::get<ImportedStrings>(back).strings, list);
+    }
+}
+
+// Lines as spreadsheets write them: each taken with its exact text or refused
+// with its line.
+TEST(StringCsvTest, TakesSpreadsheetLinesExactlyOrRefusesThem) {
+    struct Case {
+        const char* name;
+        std::string csv;
+        std::optional<StringList> strings;  // none: refused
+        const char* says = "";
+    };
+    const Case cases[] = {
+        {"QuotedNumberLikeText", "row,text\n1,\"007\"\n2,\"1.234\"\n", StringList{"007", "1.234"}},
+        {"SemicolonsBomCrLf", "\xEF\xBB\xBFrow;text\r\n2;b\r\n1;a\r\n", StringList{"a", "b"}},
+        {"PaddingAndSeparatorLines", "row,text,,\n1,a,,\n,,,\n2,b,,\n", StringList{"a", "b"}},
+        {"Windows1252", "row,text\n1,caf\xE9 \x80\n", StringList{"caf\xE9 \x80"}},
+        {"MoreFieldsThanTheHeader", "row,text\n1,Hello, world\n", std::nullopt,
+         "line 2 holds \" world\" in column 3, past the header's last column"},
+        {"FewerFields", "row,text,note\n1,a,x\n2\n", std::nullopt, "line 3 has 1 fields, but the header has 3"},
+        {"RepeatedHeader", "row,text,text\n1,a,b\n", std::nullopt, "the header names the column \"text\" twice"},
+        {"QuoteInsideAField", "row,text\n1,say \"hi\"\n", std::nullopt,
+         "line 2, column 7: a quote inside a field that does not start with one"},
+        {"RowNumberAFraction", "row,text\n1.0,a\n", std::nullopt, "column \"row\": \"1.0\" is not a row number"},
+        {"NotWindows1252", "row,text\n1,\x81\n", std::nullopt, "line 2 holds the byte 129, which is neither UTF-8 nor a letter"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseStringsCsv(c.csv);
+        if (c.strings) {
+            ASSERT_TRUE(std::holds_alternative<ImportedStrings>(parsed))
+                << c.name << ": " << std::get<CsvImportError>(parsed).message;
+            EXPECT_EQ(std::get<ImportedStrings>(parsed).strings, *c.strings) << c.name;
+            EXPECT_EQ(std::get<ImportedStrings>(parsed).readAsCodePage, std::string(c.name) == "Windows1252") << c.name;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<CsvImportError>(parsed)) << c.name;
+            EXPECT_NE(std::get<CsvImportError>(parsed).message.find(c.says), std::string::npos)
+                << c.name << ": " << std::get<CsvImportError>(parsed).message;
+        }
+    }
 }
 
 }  // namespace

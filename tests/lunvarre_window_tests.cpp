@@ -678,7 +678,8 @@ TEST_F(LunvarreWindowTest, RefusedCsvFilesChangeNothing) {
          "two hex "
          "digits"},
         {"NoEightBitCode", "row,text\r\n1,\xC5\x81\r\n",
-         "row 1 of the file (line 2), column \"text\": the character \"\xC5\x81\" at character 1 has no 8-bit code"},
+         "row 1 of the file (line 2), column \"text\": the character \"\xC5\x81\" at character 1 has no code in Western "
+         "(Windows-1252)"},
         {"Unclosed", "row,text\r\n1,\"open\r\n", "the quoted field that starts on line 2 is never closed"}};
     Read("names.str", StrImage({"kept"}));
     ClickRow(0);
@@ -711,7 +712,8 @@ TEST_F(LunvarreWindowTest, CsvImportAndExportKeepEveryCode) {
     EXPECT_EQ(dialog_.Requests().back().fileName, Path("names.csv"));
     EXPECT_EQ(dialog_.FileName, Path("names.str"));  // "Save *.txt" still offers the list's file
     const std::string csv = ReadBytes(Path("out.csv"));
-    EXPECT_NE(csv.find("\r\n2,Line\\r\\nbreak\r\n3,\r\n4,\"comma, \"\"quote\"\"\"\r\n"), std::string::npos);
+    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFrow,text\n1,\""));
+    EXPECT_NE(csv.find("\n2,\"Line\\r\\nbreak\"\n3,\"\"\n4,\"comma, \"\"quote\"\"\"\n"), std::string::npos);
 
     WriteBytes(Path("sheet.csv"), "\xEF\xBB\xBFtext;row\n\"two\nlines\";2\n\xE2\x82\xAC;1\n");
     for (const QString& file : {Path("sheet.csv"), Path("out.csv")}) {

@@ -300,8 +300,9 @@ TEST_F(QuenlowWindowTest, FolderSummaryShowsSortsSelectsAndExports) {
     EXPECT_TRUE(Text("StatusLine").startsWith("Exported the summary of 3 models")) << Text("StatusLine").toStdString();
     const std::string csv = ReadBytes(folder_.filePath("models.csv"));
     EXPECT_TRUE(
-        csv.starts_with("File,Parts,Nodes,Elements,Start location,Start of elements,Min Y,Min Z,Min X,Max Y,Max Z,Max X,"
-                        "Length Y,Length Z,Length X,Size,Problem\r\ntank.3dz,3,13,4,97,209,0,-12,88,120,0,100,120,12,12,"));
+        csv.starts_with("\xEF\xBB\xBF"
+                        "File,Parts,Nodes,Elements,Start location,Start of elements,Min Y,Min Z,Min X,Max Y,Max Z,"
+                        "Max X,Length Y,Length Z,Length X,Size,Problem\ntank.3dz,3,13,4,97,209,0,-12,88,120,0,100,120,12,12,"));
     EXPECT_EQ(ReadBytes(folder_.filePath("tank.3dz")), tank3dz);  // no model is overwritten
 }
 

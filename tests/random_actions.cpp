@@ -12,6 +12,7 @@
 // number and the last actions; the same seed replays the same run.
 #include "byte_text.h"
 #include "clickable_label.h"
+#include "csv.h"
 #include "file_dialog.h"
 #include "file_names.h"
 #include "folder_list.h"
@@ -846,8 +847,8 @@ private:
         }
         if (const std::optional<QString> exported = TableExport()) {
             const auto changes = target_model::ParseRecordsCsv(ReadBytes(*exported), document.Rows());
-            Check(std::holds_alternative<std::vector<target_model::RecordChange>>(changes) &&
-                      std::get<std::vector<target_model::RecordChange>>(changes).empty(),
+            Check(std::holds_alternative<target_model::RecordsCsv>(changes) &&
+                      std::get<target_model::RecordsCsv>(changes).changes.empty(),
                   "an export does not read back as the table: " + exported->toStdString());
         }
     }
@@ -1149,7 +1150,7 @@ private:
         std::optional<string_editor::StringList> strings;
         if (const auto file = files.find(path); file != files.end() && file->second) {
             auto parsed = string_editor::ParseStringsCsv(*file->second);
-            if (auto* given = std::get_if<string_editor::StringList>(&parsed)) strings = std::move(*given);
+            if (auto* given = std::get_if<string_editor::ImportedStrings>(&parsed)) strings = std::move(given->strings);
         }
         if (strings) {
             Check(list == *strings, "an import does not give the file's strings: " + path.toStdString());
@@ -1162,9 +1163,9 @@ private:
     // An export read back gives the list on screen.
     static void CheckExported(const QString& path, const string_editor::StringList& list) {
         const auto imported = string_editor::ParseStringsCsv(ReadBytes(path));
-        Check(
-            std::holds_alternative<string_editor::StringList>(imported) && std::get<string_editor::StringList>(imported) == list,
-            "an export does not read back as the list: " + path.toStdString());
+        Check(std::holds_alternative<string_editor::ImportedStrings>(imported) &&
+                  std::get<string_editor::ImportedStrings>(imported).strings == list,
+              "an export does not read back as the list: " + path.toStdString());
     }
 
     void CheckCapacity(const string_editor::StringList& list) {
@@ -1324,7 +1325,7 @@ private:
 
     // The export holds the summary's rows as sorted on screen.
     void CheckExported(const QString& path) const {
-        Check(ReadBytes(path) == model_measure::ModelSummaryCsv(SummaryOnScreen()),
+        Check(ReadBytes(path) == std::string(common::Utf8ByteOrderMark) + model_measure::ModelSummaryCsv(SummaryOnScreen()),
               "the export is not the summary: " + path.toStdString());
     }
 

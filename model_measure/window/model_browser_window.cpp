@@ -1,6 +1,7 @@
 #include "model_browser_window.h"
 
 #include "clickable_label.h"
+#include "csv.h"
 #include "editor_conventions.h"
 #include "file_dialog.h"
 #include "file_list.h"
@@ -262,7 +263,7 @@ void ModelBrowserWindow::ExportCsv() {
     if (path.endsWith(QStringLiteral(".3dz"), Qt::CaseInsensitive)) {
         return ReportError(QStringLiteral("Not exported: %1 is a 3DZ model; choose a name that ends in .csv.").arg(path));
     }
-    const std::string csv = ModelSummaryCsv(rows);
+    const std::string csv = std::string(common::Utf8ByteOrderMark) + ModelSummaryCsv(rows);
     if (const std::optional<file_access::FileError> error = file_access::ReplaceWholeFile(path, csv)) {
         return ReportError(error->message);
     }

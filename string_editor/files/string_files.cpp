@@ -1,5 +1,6 @@
 #include "string_files.h"
 
+#include "csv.h"
 #include "string_csv.h"
 #include "whole_files.h"
 
@@ -52,16 +53,16 @@ file_access::FileResult<std::size_t> SaveTextFile(const QString& path, const Str
     return ReplaceWith(path, BuildTextForm(list));
 }
 
-file_access::FileResult<StringList> ImportStringsCsv(const QString& path) {
+file_access::FileResult<ImportedStrings> ImportStringsCsv(const QString& path, common::CodePage page) {
     auto read = file_access::ReadBytes(path);
     if (auto* error = std::get_if<file_access::FileError>(&read)) return std::move(*error);
-    std::variant<StringList, CsvImportError> parsed = ParseStringsCsv(file_access::View(std::get<QByteArray>(read)));
+    std::variant<ImportedStrings, CsvImportError> parsed = ParseStringsCsv(file_access::View(std::get<QByteArray>(read)), page);
     if (const auto* refused = std::get_if<CsvImportError>(&parsed)) return file_access::NotImported(path, refused->message);
-    return std::move(std::get<StringList>(parsed));
+    return std::move(std::get<ImportedStrings>(parsed));
 }
 
-file_access::FileResult<std::size_t> ExportStringsCsv(const QString& path, const StringList& list) {
-    return ReplaceWith(path, BuildStringsCsv(list));
+file_access::FileResult<std::size_t> ExportStringsCsv(const QString& path, const StringList& list, common::CodePage page) {
+    return ReplaceWith(path, std::string(common::Utf8ByteOrderMark) + BuildStringsCsv(list, page));
 }
 
 }  // namespace string_editor

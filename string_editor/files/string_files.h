@@ -4,6 +4,7 @@
 
 #include "file_error.h"
 #include "str_format.h"
+#include "string_csv.h"
 
 #include <QString>
 #include <optional>
@@ -32,10 +33,14 @@ struct StringListFile {
 [[nodiscard]] file_access::FileResult<std::size_t> SaveStringFile(const QString& path, const StringList& list);
 [[nodiscard]] file_access::FileResult<std::size_t> SaveTextFile(const QString& path, const StringList& list);
 
-// The strings of a CSV file written by ExportStringsCsv or a spreadsheet. Errors:
-// "Could not open PATH: reason", and for a file that cannot give a list "Not
-// imported from PATH: row R of the file (line L), column "C": what is wrong."
-[[nodiscard]] file_access::FileResult<StringList> ImportStringsCsv(const QString& path);
-[[nodiscard]] file_access::FileResult<std::size_t> ExportStringsCsv(const QString& path, const StringList& list);
+// The strings of a CSV file written by ExportStringsCsv or a spreadsheet (one
+// that is not UTF-8 read as the code page). Errors: "Could not open PATH:
+// reason", and for a file that cannot give a list "Not imported from PATH: row
+// R of the file (line L), column "C": what is wrong."
+[[nodiscard]] file_access::FileResult<ImportedStrings> ImportStringsCsv(const QString& path,
+                                                                        common::CodePage page = common::CodePage::Western);
+// Starts with UTF-8's byte-order mark, so that spreadsheets everywhere read it as UTF-8.
+[[nodiscard]] file_access::FileResult<std::size_t> ExportStringsCsv(const QString& path, const StringList& list,
+                                                                    common::CodePage page = common::CodePage::Western);
 
 }  // namespace string_editor

@@ -3,55 +3,6 @@
 #include <algorithm>
 
 namespace string_editor {
-namespace {
-
-std::optional<int> HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return std::nullopt;
-}
-
-std::optional<char> SimpleEscape(char c) {
-    switch (c) {
-    case 'n': return '\n';
-    case 't': return '\t';
-    case 'r': return '\r';
-    case '0': return '\0';
-    case '\\': return '\\';
-    default: return std::nullopt;
-    }
-}
-
-}  // namespace
-
-std::variant<std::string, FindTextError> ReadFindEscapes(std::string_view typed) {
-    std::string bytes;
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        if (typed[i] != '\\') {
-            bytes += typed[i];
-            continue;
-        }
-        const std::string where = "at character " + std::to_string(i + 1);
-        if (i + 1 == typed.size()) return FindTextError{R"(the text ends in a lone \ (write \\ for a backslash))"};
-        const char kind = typed[i + 1];
-        if (const std::optional<char> byte = SimpleEscape(kind)) {
-            bytes += *byte;
-            ++i;
-            continue;
-        }
-        if (kind != 'x') {
-            return FindTextError{"\\" + std::string(1, kind) + " " + where +
-                                 R"( is no escape; use \n, \t, \r, \0, \\ or \x with two hex digits)"};
-        }
-        const std::optional<int> high = i + 2 < typed.size() ? HexDigit(typed[i + 2]) : std::nullopt;
-        const std::optional<int> low = i + 3 < typed.size() ? HexDigit(typed[i + 3]) : std::nullopt;
-        if (!high || !low) return FindTextError{"\\x " + where + " needs two hex digits, as in \\x0A"};
-        bytes += static_cast<char>(*high * 16 + *low);
-        i += 3;
-    }
-    return bytes;
-}
 
 std::uint8_t FoldCase(std::uint8_t byte) {
     const bool asciiCapital = byte >= 'A' && byte <= 'Z';

@@ -1,7 +1,6 @@
 #pragma once
-// Finding bytes in the string list. The find text is bytes, with escapes for
-// any byte (\n \t \r \0 \\ \xHH); without "match case" the Latin-1 letters
-// match either case.
+// Finding bytes in the string list (the find text's escapes are read by
+// common::ReadEscapes); without "match case" the Latin-1 letters match either case.
 
 #include "str_format.h"
 
@@ -9,16 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace string_editor {
-
-struct FindTextError {
-    std::string message;  // plain words: what is wrong, and where
-};
-
-// The bytes a find text stands for once its escapes are read.
-[[nodiscard]] std::variant<std::string, FindTextError> ReadFindEscapes(std::string_view typed);
 
 // A–Z and the Latin-1 capitals À–Þ (not ×) as their small letters; every other byte as itself.
 [[nodiscard]] std::uint8_t FoldCase(std::uint8_t byte);

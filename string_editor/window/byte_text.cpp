@@ -7,7 +7,7 @@ namespace string_editor {
 QString ToGlyphs(const std::string& bytes) {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        text[static_cast<qsizetype>(i)] = QChar(GlyphOf(static_cast<std::uint8_t>(bytes[i])));
+        text[static_cast<qsizetype>(i)] = QChar(common::GlyphOf(static_cast<std::uint8_t>(bytes[i])));
     }
     return text;
 }
@@ -20,7 +20,7 @@ std::optional<std::string> FromGlyphs(QStringView text) {
             bytes += '\n';
             continue;
         }
-        const std::optional<std::uint8_t> byte = ByteOfChar(character.unicode());
+        const std::optional<std::uint8_t> byte = common::ByteOfChar(character.unicode());
         if (!byte) return std::nullopt;
         bytes += static_cast<char>(*byte);
     }

@@ -3,6 +3,7 @@
 #include "byte_edit.h"
 #include "byte_text.h"
 #include "editor_conventions.h"
+#include "escaped_text.h"
 #include "file_dialog.h"
 #include "find_bar.h"
 #include "leading_number.h"
@@ -285,13 +286,18 @@ void Pnameform::ImportCsv() {
     if (!MayDiscardChanges()) return;
     const std::optional<QString> path = AskCsvFile(false, QStringLiteral("Import strings from a CSV file"), QString());
     if (!path) return;
-    file_access::FileResult<StringList> strings = ImportStringsCsv(*path);
-    if (const auto* error = std::get_if<file_access::FileError>(&strings)) return SetStatus(error->message);
-    const std::size_t count = std::get<StringList>(strings).size();
+    file_access::FileResult<ImportedStrings> imported = ImportStringsCsv(*path);
+    if (const auto* error = std::get_if<file_access::FileError>(&imported)) return SetStatus(error->message);
+    ImportedStrings& strings = std::get<ImportedStrings>(imported);
+    const std::size_t count = strings.strings.size();
     editBox_->SetBytes({});
-    document_.ReplaceStrings(std::move(std::get<StringList>(strings)));
+    document_.ReplaceStrings(std::move(strings.strings));
     grid_->setCurrentIndex({});
-    SetStatus(QStringLiteral("Imported %1 from %2.").arg(CountOf(count, "string"), *path));
+    QString report = QStringLiteral("Imported %1 from %2.").arg(CountOf(count, "string"), *path);
+    if (strings.readAsCodePage)
+        report +=
+            QStringLiteral(" It is not UTF-8, so it was read as Windows-1252, as a spreadsheet on Windows saves plain CSV.");
+    SetStatus(report);
 }
 
 void Pnameform::ExportCsv() {
@@ -452,8 +458,8 @@ void Pnameform::Find(FindDirection direction) {
         ShowFindBar();
         return SetStatus(QStringLiteral("Nothing to find: type the text in the find box."));
     }
-    const std::variant<std::string, FindTextError> needle = ReadFindEscapes(*typed);
-    if (const auto* error = std::get_if<FindTextError>(&needle)) {
+    const std::variant<std::string, common::TextError> needle = common::ReadEscapes(*typed);
+    if (const auto* error = std::get_if<common::TextError>(&needle)) {
         return SetStatus(QStringLiteral("Not searched: %1.").arg(QString::fromStdString(error->message)));
     }
     const auto& bytes = std::get<std::string>(needle);

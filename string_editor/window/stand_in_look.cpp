@@ -24,8 +24,8 @@ QTextCharFormat StandInFormat(const QFont& base) {
 }  // namespace
 
 bool IsStandInGlyph(QChar character) {
-    const std::optional<std::uint8_t> byte = ByteOfChar(character.unicode());
-    return byte && IsStandIn(*byte) && GlyphOf(*byte) == character.unicode();
+    const std::optional<std::uint8_t> byte = common::ByteOfChar(character.unicode());
+    return byte && common::IsStandIn(*byte) && common::GlyphOf(*byte) == character.unicode();
 }
 
 QFont StandInFont(const QFont& base) {

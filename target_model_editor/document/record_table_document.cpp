@@ -77,8 +77,9 @@ void RecordTableDocument::PushFieldChanges(FieldChanges before, FieldChanges aft
 std::optional<std::string> RecordTableDocument::SetValue(std::size_t row, const RecordField& field, std::string_view text) {
     const std::optional<RecordBytes>& bytes = rows_[row].bytes;
     if (!bytes) return rows_[row].file + " could not be read: " + rows_[row].problem;
-    std::variant<RecordBytes, std::string> typed = WithTypedValue(*bytes, field, text);
-    if (auto* refusal = std::get_if<std::string>(&typed)) return std::move(*refusal);
+    std::variant<RecordBytes, std::string> typed = WithCellValue(*bytes, field, text);
+    if (auto* refusal = std::get_if<std::string>(&typed))
+        return field.name + std::string(" of ") + rows_[row].file + ": " + *refusal + ".";
     const RecordBytes& after = std::get<RecordBytes>(typed);
     const auto unit =
         std::find_if(RecordUnits().begin(), RecordUnits().end(), [&field](const RecordUnit& u) { return u.field == &field; });
@@ -93,12 +94,14 @@ std::optional<std::string> RecordTableDocument::SetValue(std::size_t row, const 
 }
 
 std::variant<RecordTableDocument::ImportReport, QString> RecordTableDocument::Import(const QString& path) {
-    auto read = ReadRecordsCsv(path, rows_);
+    auto read = ReadRecordsCsv(path, rows_, folder_);
     if (const auto* error = std::get_if<file_access::FileError>(&read)) return error->message;
+    const RecordsCsv& csv = std::get<RecordsCsv>(read);
     ImportReport report;
+    report.readAsWindows1252 = csv.readAsWindows1252;
     FieldChanges before;
     FieldChanges after;
-    for (const RecordChange& change : std::get<std::vector<RecordChange>>(read)) {
+    for (const RecordChange& change : csv.changes) {
         const RecordBytes& now = *rows_[change.row].bytes;
         const std::size_t changedBefore = after.size();
         for (const RecordUnit& unit : RecordUnits()) {

@@ -43,8 +43,9 @@ public:
     std::optional<std::string> SetValue(std::size_t row, const RecordField& field, std::string_view text);
 
     struct ImportReport {
-        std::size_t rows = 0;    // rows whose values changed
-        std::size_t values = 0;  // values changed
+        std::size_t rows = 0;            // rows whose values changed
+        std::size_t values = 0;          // values changed
+        bool readAsWindows1252 = false;  // the file was not UTF-8
     };
     // A CSV file's changes as one step of the history; or why none is taken.
     std::variant<ImportReport, QString> Import(const QString& path);

@@ -166,8 +166,7 @@ RecordFileRow NamedRow(const QString& name, const std::vector<std::string>& type
     row.file = name.toStdString();
     row.type = FileNumber(row.file);
     if (static_cast<std::size_t>(row.type) < typeNames.size()) {
-        const std::string& typeName = typeNames[static_cast<std::size_t>(row.type)];  // 8-bit text
-        row.typeName = QString::fromLatin1(typeName.data(), static_cast<qsizetype>(typeName.size())).toStdString();
+        row.typeName = typeNames[static_cast<std::size_t>(row.type)];
     }
     return row;
 }
@@ -304,12 +303,14 @@ QString PatchedFilesReport(const QStringList& names) {
         .arg(files, names.join(QStringLiteral(", ")));
 }
 
-file_access::FileResult<std::vector<RecordChange>> ReadRecordsCsv(const QString& path, const std::vector<RecordFileRow>& table) {
+file_access::FileResult<RecordsCsv> ReadRecordsCsv(const QString& path, const std::vector<RecordFileRow>& table,
+                                                   const QString& folder, const QString& hint) {
     auto read = file_access::ReadBytes(path);
     if (auto* error = std::get_if<FileError>(&read)) return std::move(*error);
-    auto parsed = ParseRecordsCsv(View(std::get<QByteArray>(read)), table);
+    const std::string searched = QStringLiteral(" in the folder %1%2").arg(ShownName(folder), hint).toStdString();
+    auto parsed = ParseRecordsCsv(View(std::get<QByteArray>(read)), table, searched);
     if (const auto* refused = std::get_if<RecordCsvError>(&parsed)) return file_access::NotImported(path, refused->message);
-    return std::move(std::get<std::vector<RecordChange>>(parsed));
+    return std::move(std::get<RecordsCsv>(parsed));
 }
 
 std::optional<QString> FindTypeList(const QString& folder) {

@@ -88,11 +88,12 @@ struct PatchReport {
 // "Patched bytes 0 to 73 of 2 files: TMod001.dat, TMod002.dat."
 [[nodiscard]] QString PatchedFilesReport(const QStringList& names);
 
-// What a CSV file changes in the table, every cell checked (see ParseRecordsCsv).
-// Errors: "Could not open PATH: reason", and for a refused cell "Not imported
-// from PATH: row R of the file (line L), column "C": what is wrong."
-[[nodiscard]] file_access::FileResult<std::vector<RecordChange>> ReadRecordsCsv(const QString& path,
-                                                                                const std::vector<RecordFileRow>& table);
+// What a CSV file changes in the table of the folder, every cell checked (see
+// ParseRecordsCsv). Errors: "Could not open PATH: reason", and for a refused
+// cell "Not imported from PATH: row R of the file (line L), column "C": what is
+// wrong." A file the table does not hold is named with the folder searched and `hint`.
+[[nodiscard]] file_access::FileResult<RecordsCsv> ReadRecordsCsv(const QString& path, const std::vector<RecordFileRow>& table,
+                                                                 const QString& folder, const QString& hint = {});
 
 // The folder's file named Tartypes.txt in any letter case, or none.
 [[nodiscard]] std::optional<QString> FindTypeList(const QString& folder);

@@ -1,28 +1,56 @@
 #include "record_table.h"
 
 #include "csv.h"
+#include "escaped_text.h"
 #include "leading_number.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace target_model {
 namespace {
 
-RecordRow RowOf(const RecordBytes& bytes) {
-    RecordRow row;
-    for (std::size_t c = 0; c < bytes.size(); ++c) row[c] = std::to_string(bytes[c]);
-    return row;
-}
-
-RecordBytes BytesOf(const RecordRow& row) {
-    RecordBytes bytes{};
-    for (std::size_t c = 0; c < bytes.size(); ++c) bytes[c] = CellToByte(row[c]).value_or(0);
-    return bytes;
-}
-
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+// The table's row of the file a CSV row names: its name exactly, else the one
+// name that differs from it in letter case only.
+std::variant<std::size_t, std::string> RowOfFile(const std::vector<RecordFileRow>& table, std::string_view name,
+                                                 std::string_view searched) {
+    std::vector<std::size_t> alike;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].file == name) return i;
+        if (SameIgnoringCase(table[i].file, name)) alike.push_back(i);
+    }
+    if (alike.size() == 1) return alike.front();
+    if (alike.empty()) return Quoted(name) + " is no record file" + std::string(searched);
+    std::string names;
+    for (std::size_t i : alike) names += (names.empty() ? "" : ", ") + table[i].file;
+    return Quoted(name) + " names several files that differ in letter case only (" + names + "); write the name exactly";
+}
+
+// What a cell of a column the window does not edit must hold: what the table shows.
+bool HoldsWhatTheTableShows(const RecordFileRow& row, const RecordTableColumn& column, std::string_view text) {
+    const std::string shown = CellText(row, column);
+    if (column.kind == ColumnKind::Name) {
+        const auto bytes = common::BytesOfEscapedText(text);
+        return std::holds_alternative<std::string>(bytes) && std::get<std::string>(bytes) == row.typeName;
+    }
+    if (column.kind == ColumnKind::Field || column.kind == ColumnKind::Type) {
+        const auto number = common::ReadCellNumber(text, INT64_MIN, INT64_MAX);
+        const auto* value = std::get_if<std::optional<std::int64_t>>(&number);
+        return value && *value && std::to_string(**value) == shown;
+    }
+    return text == shown;
+}
 
 }  // namespace
 
@@ -76,7 +104,7 @@ std::string CellText(const RecordFileRow& row, const RecordTableColumn& column) 
     switch (column.kind) {
     case ColumnKind::File: return row.file;
     case ColumnKind::Type: return std::to_string(row.type);
-    case ColumnKind::Name: return row.typeName;
+    case ColumnKind::Name: return common::EscapedText(row.typeName);
     case ColumnKind::Problem: return row.problem;
     case ColumnKind::Field: return row.bytes ? std::to_string(FieldValue(*row.bytes, *column.field)) : std::string();
     case ColumnKind::Tail: {
@@ -94,10 +122,29 @@ std::string CellText(const RecordFileRow& row, const RecordTableColumn& column) 
     return {};
 }
 
-std::variant<RecordBytes, std::string> WithTypedValue(const RecordBytes& bytes, const RecordField& field, std::string_view text) {
-    std::variant<RecordRow, std::string> written = WriteBackChecked(RowOf(bytes), field, text);
-    if (auto* refusal = std::get_if<std::string>(&written)) return std::move(*refusal);
-    return BytesOf(std::get<RecordRow>(written));
+std::pair<std::int64_t, std::int64_t> FieldRange(const RecordField& field) {
+    switch (field.width) {
+    case FieldWidth::Byte: return {0, 255};
+    case FieldWidth::Word: return {0, 65535};
+    case FieldWidth::Long: return {INT32_MIN, INT32_MAX};
+    }
+    return {0, 0};
+}
+
+RecordBytes WithFieldValue(const RecordBytes& bytes, const RecordField& field, std::int64_t value) {
+    RecordBytes with = bytes;
+    const int width = field.width == FieldWidth::Byte ? 1 : field.width == FieldWidth::Word ? 2 : 4;
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < width; ++i) with[static_cast<std::size_t>(field.column + i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+    return with;
+}
+
+std::variant<RecordBytes, std::string> WithCellValue(const RecordBytes& bytes, const RecordField& field, std::string_view text) {
+    const auto [lowest, highest] = FieldRange(field);
+    auto number = common::ReadCellNumber(text, lowest, highest);
+    if (auto* refusal = std::get_if<std::string>(&number)) return std::move(*refusal);
+    const std::optional<std::int64_t> value = std::get<std::optional<std::int64_t>>(number);
+    return value ? WithFieldValue(bytes, field, *value) : bytes;
 }
 
 std::string RecordTableCsv(const std::vector<const RecordFileRow*>& rows) {
@@ -117,64 +164,62 @@ std::string RecordTableCsv(const std::vector<const RecordFileRow*>& rows) {
     return csv;
 }
 
-std::variant<std::vector<RecordChange>, RecordCsvError> ParseRecordsCsv(std::string_view csv,
-                                                                        const std::vector<RecordFileRow>& table) {
-    std::variant<common::CsvTable, common::CsvError> parsed = common::ParseCsv(csv);
+std::variant<RecordsCsv, RecordCsvError> ParseRecordsCsv(std::string_view csv, const std::vector<RecordFileRow>& table,
+                                                         std::string_view searched) {
+    std::variant<common::CsvText, common::CsvError> decoded = common::DecodeCsvBytes(csv, common::CodePage::Western);
+    if (const auto* error = std::get_if<common::CsvError>(&decoded)) return RecordCsvError{error->message};
+    std::variant<common::CsvSheet, common::CsvError> parsed = common::ReadCsvSheet(std::get<common::CsvText>(decoded).text);
     if (const auto* error = std::get_if<common::CsvError>(&parsed)) return RecordCsvError{error->message};
-    const common::CsvTable& file = std::get<common::CsvTable>(parsed);
-    if (file.rows.empty() || common::CsvColumn(file.rows.front(), "File") < 0) {
-        return RecordCsvError{"the file has no header line with a \"File\" column"};
-    }
-    const common::CsvRow& header = file.rows.front();
+    const common::CsvSheet& sheet = std::get<common::CsvSheet>(parsed);
+    const int fileColumn = common::CsvColumn(sheet.header, "File");
+    if (fileColumn < 0) return RecordCsvError{"the file has no header line with a \"File\" column"};
     std::vector<const RecordTableColumn*> columns;
-    for (const std::string& name : header) {
+    for (const std::string& name : sheet.header) {
         const auto& all = RecordTableColumns();
         const auto known = std::find_if(all.begin(), all.end(), [&name](const RecordTableColumn& c) { return c.header == name; });
         if (known == all.end()) return RecordCsvError{"the header's column " + Quoted(name) + " is no column of the table"};
         columns.push_back(&*known);
     }
-    std::map<std::string_view, std::size_t> rowOfFile;
-    for (std::size_t i = 0; i < table.size(); ++i) rowOfFile.emplace(table[i].file, i);
 
-    const auto fileColumn = static_cast<std::size_t>(common::CsvColumn(header, "File"));
-    std::vector<RecordChange> changes;
+    RecordsCsv result{{}, std::get<common::CsvText>(decoded).readAsCodePage};
     std::map<std::size_t, std::size_t> fileRowOfTableRow;
-    for (std::size_t r = 1; r < file.rows.size(); ++r) {
-        const common::CsvRow& fields = file.rows[r];
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+        const common::CsvRow& fields = sheet.rows[r];
         const auto where = [&](const RecordTableColumn& column) {
-            return "row " + std::to_string(r) + " of the file (line " + std::to_string(file.lines[r]) + "), column " +
+            return "row " + std::to_string(r + 1) + " of the file (line " + std::to_string(sheet.lines[r]) + "), column " +
                    Quoted(column.header) + ": ";
         };
-        const std::string name = fileColumn < fields.size() ? fields[fileColumn] : std::string();
-        const auto found = rowOfFile.find(name);
-        if (found == rowOfFile.end())
-            return RecordCsvError{where(*columns[fileColumn]) + Quoted(name) + " is no file of the table"};
-        const std::size_t tableRow = found->second;
+        const std::string& name = fields[static_cast<std::size_t>(fileColumn)];
+        const std::variant<std::size_t, std::string> found = RowOfFile(table, name, searched);
+        if (const auto* refusal = std::get_if<std::string>(&found))
+            return RecordCsvError{where(*columns[static_cast<std::size_t>(fileColumn)]) + *refusal};
+        const std::size_t tableRow = std::get<std::size_t>(found);
         if (const auto [twice, fresh] = fileRowOfTableRow.emplace(tableRow, r); !fresh) {
-            return RecordCsvError{where(*columns[fileColumn]) + name + " is there twice, also in row " +
-                                  std::to_string(twice->second) + " of the file"};
+            return RecordCsvError{where(*columns[static_cast<std::size_t>(fileColumn)]) + name + " is there twice, also in row " +
+                                  std::to_string(twice->second + 1) + " of the file"};
         }
         const RecordFileRow& row = table[tableRow];
         std::optional<RecordBytes> bytes = row.bytes;
-        for (std::size_t c = 0; c < columns.size() && c < fields.size(); ++c) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
             const RecordTableColumn& column = *columns[c];
             const std::string& text = fields[c];
-            if (column.kind == ColumnKind::File || (text.empty() && IsEditable(column))) continue;
+            if (column.kind == ColumnKind::File) continue;
             if (!IsEditable(column)) {
-                if (text != CellText(row, column)) {
+                if (!HoldsWhatTheTableShows(row, column, text)) {
                     return RecordCsvError{where(column) + Quoted(text) + " differs from the table's " +
                                           Quoted(CellText(row, column)) + ", and the column is not edited"};
                 }
                 continue;
             }
-            if (!bytes) return RecordCsvError{where(column) + name + " could not be read: " + row.problem};
-            std::variant<RecordBytes, std::string> typed = WithTypedValue(*bytes, *column.field, text);
+            if (text.find_first_not_of(" \t") == std::string::npos) continue;  // an empty cell leaves the value
+            if (!bytes) return RecordCsvError{where(column) + row.file + " could not be read: " + row.problem};
+            std::variant<RecordBytes, std::string> typed = WithCellValue(*bytes, *column.field, text);
             if (auto* refusal = std::get_if<std::string>(&typed)) return RecordCsvError{where(column) + *refusal};
             bytes = std::get<RecordBytes>(typed);
         }
-        if (bytes && bytes != row.bytes) changes.push_back({tableRow, *bytes});
+        if (bytes && bytes != row.bytes) result.changes.push_back({tableRow, *bytes});
     }
-    return changes;
+    return result;
 }
 
 }  // namespace target_model

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -21,7 +22,7 @@ using RecordBytes = std::array<std::uint8_t, RecordColumns>;  // record bytes 0 
 struct RecordFileRow {
     std::string file;                  // the name in its folder
     int type = 0;                      // the file number: the XYZ of TModXYZ.dat
-    std::string typeName;              // from the type list, as UTF-8
+    std::string typeName;              // from the type list: its 8-bit bytes
     std::optional<RecordBytes> bytes;  // none when the file could not be read
     std::string problem;               // why not
 };
@@ -49,14 +50,22 @@ struct RecordTableColumn {
 // A field's value as the record display shows it: 16-bit unsigned, 32-bit signed.
 [[nodiscard]] std::int64_t FieldValue(const RecordBytes& bytes, const RecordField& field);
 
-// A cell's text: numbers in decimal, bytes 46 to 69 in hexadecimal pairs;
-// empty for a value of a file that could not be read.
+// A cell's text: numbers in decimal, the type name as UTF-8 (Windows-1252
+// letters, escapes for other bytes, as every CSV of the tools writes bytes),
+// bytes 46 to 69 in hexadecimal pairs; empty for a value of a file that could
+// not be read.
 [[nodiscard]] std::string CellText(const RecordFileRow& row, const RecordTableColumn& column);
 
-// A typed value for a field, read as the write-back reads it and checked as a
-// save checks it: the bytes with it, or why not (the caption, the text, the range).
-[[nodiscard]] std::variant<RecordBytes, std::string> WithTypedValue(const RecordBytes& bytes, const RecordField& field,
-                                                                    std::string_view text);
+// A field's lowest and highest value: 0 to 255, 0 to 65535, or the signed 32-bit range.
+[[nodiscard]] std::pair<std::int64_t, std::int64_t> FieldRange(const RecordField& field);
+
+// The bytes with a field's value put in; the value lies in the field's range.
+[[nodiscard]] RecordBytes WithFieldValue(const RecordBytes& bytes, const RecordField& field, std::int64_t value);
+
+// A value typed into a cell: a whole number in the field's range (blanks
+// around it allowed), or why not, quoting the text. An empty cell leaves the value.
+[[nodiscard]] std::variant<RecordBytes, std::string> WithCellValue(const RecordBytes& bytes, const RecordField& field,
+                                                                   std::string_view text);
 
 // The rows that hold a record, as CSV: File, Type, Name and the 28 fields.
 [[nodiscard]] std::string RecordTableCsv(const std::vector<const RecordFileRow*>& rows);
@@ -70,11 +79,19 @@ struct RecordCsvError {
     std::string message;  // plain words naming the row of the file and the column
 };
 
-// What a CSV file changes in the table: rows matched by File, any of the field
-// columns in any order. An empty cell leaves its value; a column the window does
-// not edit must hold what the table shows. Every cell is checked before any
-// change is given.
-[[nodiscard]] std::variant<std::vector<RecordChange>, RecordCsvError> ParseRecordsCsv(std::string_view csv,
-                                                                                      const std::vector<RecordFileRow>& table);
+struct RecordsCsv {
+    std::vector<RecordChange> changes;
+    bool readAsWindows1252 = false;  // the file was not UTF-8
+};
+
+// What a CSV file changes in the table: rows matched by File (in any letter
+// case where that names one file), any of the field columns in any order, each
+// cell a whole number in its field's range. An empty cell leaves its value; a
+// column the window does not edit must hold what the table shows. Every cell
+// is checked before any change is given. `searched` ends the refusal of a file
+// not in the table ("in the folder …").
+[[nodiscard]] std::variant<RecordsCsv, RecordCsvError> ParseRecordsCsv(std::string_view csv,
+                                                                       const std::vector<RecordFileRow>& table,
+                                                                       std::string_view searched = {});
 
 }  // namespace target_model

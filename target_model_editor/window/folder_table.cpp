@@ -1,5 +1,6 @@
 #include "folder_table.h"
 
+#include "csv.h"
 #include "editor_conventions.h"
 #include "file_dialog.h"
 #include "plain_labels.h"
@@ -186,7 +187,7 @@ void FolderTableWindow::ExportCsv() {
                           });
     if (isRecord)
         return SetStatus(QStringLiteral("Not exported: %1 is a record file of the table; choose another name.").arg(*path));
-    const std::string csv = RecordTableCsv(exported);
+    const std::string csv = std::string(common::Utf8ByteOrderMark) + RecordTableCsv(exported);
     if (const std::optional<file_access::FileError> error = file_access::ReplaceWholeFile(*path, csv))
         return SetStatus(error->message);
     const auto unread = std::count_if(exported.begin(), exported.end(), [](const RecordFileRow* row) { return !row->bytes; });
@@ -205,9 +206,13 @@ void FolderTableWindow::ImportCsv() {
     const std::variant<RecordTableDocument::ImportReport, QString> imported = document_.Import(*path);
     if (const auto* refusal = std::get_if<QString>(&imported)) return SetStatus(*refusal);
     const auto& report = std::get<RecordTableDocument::ImportReport>(imported);
-    if (report.values == 0) return SetStatus(QStringLiteral("Imported %1: it changes no value.").arg(*path));
-    SetStatus(QStringLiteral("Imported %1: %2 in %3 changed and marked; Save changed files patches their files.")
-                  .arg(*path, Plural(report.values, "value"), Plural(report.rows, "row")));
+    const QString readAs =
+        report.readAsWindows1252
+            ? QStringLiteral(" It is not UTF-8, so it was read as Windows-1252, as a spreadsheet on Windows saves plain CSV.")
+            : QString();
+    if (report.values == 0) return SetStatus(QStringLiteral("Imported %1: it changes no value.%2").arg(*path, readAs));
+    SetStatus(QStringLiteral("Imported %1: %2 in %3 changed and marked; Save changed files patches their files.%4")
+                  .arg(*path, Plural(report.values, "value"), Plural(report.rows, "row"), readAs));
 }
 
 }  // namespace target_model

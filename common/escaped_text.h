@@ -1,0 +1,38 @@
+#pragma once
+// A string of bytes as text for the files people exchange (CSV, PO): UTF-8 with
+// each letter the code page's character, and an escape for every byte that has
+// none (\n \t \r \0 \\ \xHH), so that every byte comes back.
+
+#include "code_page.h"
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace common {
+
+struct TextError {
+    std::string message;  // what is wrong, and at which character
+};
+
+// Bytes 32 to 126 as themselves, the code page's letters 128 to 255 (the
+// no-break space and the soft hyphen among them) as their characters; control
+// codes, the backslash and the unassigned codes as escapes.
+[[nodiscard]] std::string EscapedText(std::string_view bytes, CodePage page = CodePage::Western);
+
+// The bytes an escaped text stands for. Besides what EscapedText writes it
+// takes any character that has an 8-bit code in the code page (the control
+// pictures lunvarre shows among them), as a person may have typed it.
+[[nodiscard]] std::variant<std::string, TextError> BytesOfEscapedText(std::string_view utf8, CodePage page = CodePage::Western);
+
+// The bytes a typed text stands for once its escapes are read: \n, \t, \r,
+// \0, \\ and \x with two hex digits.
+[[nodiscard]] std::variant<std::string, TextError> ReadEscapes(std::string_view typed);
+
+// UTF-8 of one character, and the next character of UTF-8 text (none where the
+// bytes are not UTF-8; `at` moves past it).
+void AppendUtf8(std::string& text, char32_t character);
+[[nodiscard]] std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& at);
+[[nodiscard]] bool IsUtf8(std::string_view text);
+
+}  // namespace common
