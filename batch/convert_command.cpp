@@ -49,12 +49,7 @@ QString RowNumbers(const std::vector<std::size_t>& rows) {
 // Why the list cannot go whole into the file's form, naming the rows; or nothing.
 std::optional<QString> Refusal(const StringList& list, const QString& out) {
     if (string_editor::IsStringFileName(out)) {
-        const std::optional<QString> tooLarge = string_editor::StringFileRefusal(list);
-        if (!tooLarge) return std::nullopt;
-        return QStringLiteral("%1 Rows %2 to %3 do not fit.")
-            .arg(*tooLarge)
-            .arg(string_editor::StringsThatFit(list) + 1)
-            .arg(list.size());
+        return string_editor::StringFileRefusal(list);
     }
     if (IsCsvName(out)) return std::nullopt;
     std::vector<std::size_t> withCr;

@@ -55,7 +55,8 @@ int Measure(const QStringList& arguments) {
     for (const model_measure::ModelSummaryRow& row : rows) {
         shown.push_back(&row);
         if (!row.measures) {
-            PrintError(QString::fromStdString(row.problem));
+            PrintError(QStringLiteral("%1: %2").arg(file_access::ShownName(file_access::NameOfBytes(row.file)),
+                                                    QString::fromStdString(row.problem)));
             damaged = true;
         }
     }

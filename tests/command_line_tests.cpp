@@ -83,6 +83,10 @@ TEST_F(CommandLineTest, CommandLinesGiveTheirExitCodes) {
         {"quenlow", {"-h"}, 0, "[FILE|FOLDER]", ""},
         {"lunvarre", {"--version"}, 0, "lunvarre " TOOLS_VERSION, ""},
         {"grelmont", {"--frobnicate"}, 2, "", "Unknown option 'frobnicate'", true},
+        {"grelmont", {"--frobnicate"}, 2, "", "Unknown option 'frobnicate'"},  // with no display at all
+        {"quenlow", {"-x", "."}, 2, "", "Unknown option 'x'"},
+        {"lunvarre", {"a.str", "b.str"}, 2, "", "Give at most one FILE."},
+        {"lunvarre", {"-platform", "offscreen", "--version"}, 0, "lunvarre " TOOLS_VERSION, ""},  // Qt's own option is left to it
         {"lunvarre", {"a.str", "b.str"}, 2, "", "Give at most one FILE.", true},
         {"wartime-files", {}, 2, "", "Give a command."},
         {"wartime-files", {"--version"}, 0, "wartime-files " TOOLS_VERSION, ""},
@@ -133,7 +137,7 @@ TEST_F(CommandLineTest, ConvertGivesTheListBackWhole) {
                                     std::string(30000, 'c') + "\r\n");
     const Finished tooLarge = Run("wartime-files", {"convert", "big.csv", "big.str"});
     EXPECT_EQ(tooLarge.exitCode, 1);
-    EXPECT_NE(tooLarge.err.find("Rows 3 to 3 do not fit."), std::string::npos) << tooLarge.err;
+    EXPECT_NE(tooLarge.err.find("Row 3 does not fit."), std::string::npos) << tooLarge.err;
     EXPECT_FALSE(QFile::exists(Path("big.str")));
 }
 

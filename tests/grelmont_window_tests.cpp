@@ -720,7 +720,10 @@ protected:
         WriteBytes(Path("notes.dat"), TargetModelBytes());
         WriteBytes(Path("TModbak.dat"), TargetModelBytes());  // no three digits: no record
         ActivateForShortcuts(window_.get());
+        dialog_.Answer(folder_.path());  // with no record read, the table asks for its folder
         PressKeys(Find<QLineEdit>("Text2(0)"), Qt::Key_T, Qt::ControlModifier);
+        EXPECT_TRUE(dialog_.Requests().back().folder);
+        EXPECT_EQ(dialog_.Requests().back().fileName, QString());
         table_ = window_->findChild<QMainWindow*>("FolderTable");
         ASSERT_NE(table_, nullptr);
         view_ = table_->findChild<QTableView*>("Records");
@@ -985,6 +988,59 @@ TEST_F(FolderTableTest, LinkOutOfTheFolderIsNeitherReadNorWritten) {
         << Cell(4, "Problem").toStdString();
     EXPECT_EQ(Cell(4, "Width"), "");
     EXPECT_FALSE(TypeInto(4, "Width", "1"));
+}
+
+// Export writes the rows the filter shows, "Export selected rows" the
+// selection; the count beside the filter and "Changed only" follow the rows;
+// the table's dialogs are its own.
+TEST_F(FolderTableTest, ExportsTheRowsShownOrSelectedAndCountsThem) {
+    EXPECT_EQ(table_->findChild<QLabel*>("RecordCount")->text(), "Showing 4 of 4 files");
+    table_->findChild<QLineEdit*>("RecordFilter")->setText("tmod00");
+    EXPECT_EQ(table_->findChild<QLabel*>("RecordCount")->text(), "Showing 4 of 4 files");
+    table_->findChild<QLineEdit*>("RecordFilter")->setText("ship");
+    EXPECT_EQ(table_->findChild<QLabel*>("RecordCount")->text(), "Showing 1 of 4 files");
+    table_->findChild<QLineEdit*>("RecordFilter")->clear();
+    ASSERT_TRUE(TypeInto(2, "Width", "11"));
+    auto* changedOnly = table_->findChild<QAction*>("ChangedOnly");
+    changedOnly->trigger();
+    EXPECT_EQ(table_->findChild<QLabel*>("RecordCount")->text(), "Showing 1 of 4 files");
+    changedOnly->trigger();
+
+    const auto lines = [this](const QString& name) {
+        const std::string csv = ReadBytes(Path(name));
+        return std::count(csv.begin(), csv.end(), '\n');
+    };
+    view_->selectRow(0);
+    dialog_.Answer(Path("all.csv"));
+    table_->findChild<QAction*>("ExportCsv")->trigger();
+    EXPECT_EQ(lines("all.csv"), 4);  // the header and the three files read, whatever is selected
+    EXPECT_EQ(dialog_.Requests().back().owner, table_);
+    EXPECT_EQ(TableStatus(), QStringLiteral("Exported 3 rows (%1 bytes) to %2. 1 file that could not be read is left out.")
+                                 .arg(ReadBytes(Path("all.csv")).size())
+                                 .arg(Path("all.csv")));
+    QTest::mouseClick(view_->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      view_->visualRect(view_->model()->index(2, 1)).center());
+    dialog_.Answer(Path("selected.csv"));
+    table_->findChild<QAction*>("ExportSelectedCsv")->trigger();
+    EXPECT_EQ(lines("selected.csv"), 3);
+    EXPECT_TRUE(TableStatus().startsWith("Exported 2 rows")) << TableStatus().toStdString();
+    table_->findChild<QLineEdit*>("RecordFilter")->setText("ship");
+    dialog_.Answer(Path("one.csv"));
+    table_->findChild<QAction*>("ExportCsv")->trigger();
+    EXPECT_TRUE(TableStatus().startsWith("Exported 1 row (")) << TableStatus().toStdString();
+}
+
+// Undo and Redo name the step they take back and are greyed with none.
+TEST_F(GrelmontWindowTest, UndoAndRedoNameTheirStep) {
+    auto* undo = window_->findChild<QAction*>("Undo");
+    EXPECT_FALSE(undo->isEnabled());
+    Read("TMod000.dat", TargetModelBytes());
+    EXPECT_FALSE(undo->isEnabled());
+    const QString armor = Text("Text2(6)");
+    TypeAndEnter("Text2(6)", "7");
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Armor %1 → 7").arg(armor));
+    undo->trigger();
+    EXPECT_EQ(window_->findChild<QAction*>("Redo")->text(), QStringLiteral("&Redo Armor %1 → 7").arg(armor));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/widget_lookup.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -22,7 +23,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -301,6 +304,7 @@ TEST_F(LunvarreWindowTest, CursorPositionShowsTheCodeAndRecordsTheSplit) {
     QTest::keyClick(EditBox(), Qt::Key_End);  // after the last character: nothing changes
     EXPECT_EQ(Text("Label4"), "2:  09");
     EXPECT_EQ(Text("Label5"), QStringLiteral("\u2409llo"));
+    dialog_.AnswerUnsaved(window_controls::UnsavedAnswer::Discard);  // the inserts were never stored
     ClickRow(1);
     PlaceCursor(0);
     EXPECT_EQ(Text("Label4"), "0:  09");
@@ -486,7 +490,8 @@ TEST_F(LunvarreWindowTest, TextNotStoredWithEditCountsAsUnsaved) {
     Click("Command1");  // the unscripted question keeps the text
     EXPECT_EQ(dialog_.Questions().back(),
               "The list is saved, but the edit box holds text that \"Edit\" has not stored in the list. Save the list as it is?");
-    ClickRow(1);  // a row change replaces the text, as a click always does
+    dialog_.AnswerUnsaved(window_controls::UnsavedAnswer::Discard);
+    ClickRow(1);  // a row change asks first; Discard replaces the text
     EXPECT_FALSE(window_->isWindowModified());
 }
 
@@ -725,6 +730,120 @@ TEST_F(LunvarreWindowTest, CsvImportAndExportKeepEveryCode) {
     window_->Document().History().undo();
     EXPECT_EQ(window_->Strings(), (StringList{"\x80", "two\nlines"}));
     EXPECT_TRUE(window_->isWindowModified());
+}
+
+// Text typed into the edit box goes nowhere without an answer that says so:
+// the unsaved question's Save stores it before saving; a row change asks, and
+// each answer does what it says.
+TEST_F(LunvarreWindowTest, TypedTextIsNeverDroppedWithoutDiscard) {
+    using enum window_controls::UnsavedAnswer;
+    Read("names.str", StrImage({"zero", "one", "two"}));
+    ClickRow(1);
+    EditBox()->SetBytes("typed");
+    dialog_.AnswerUnsaved(Save);
+    dialog_.Answer(Path("names.str"));
+    window_->close();
+    EXPECT_EQ(ReadBytes(Path("names.str")), StrImage({"zero", "typed", "two"}));
+    EXPECT_EQ(window_->Document().History().count(), 1);  // stored as "Edit" stores it: one step
+
+    struct Move {
+        const char* name;
+        std::function<void()> move;
+        int rowAfterStore;  // the row current after a Save or Discard answer
+    };
+    const std::vector<Move> moves = {
+        {"Click", [this] { ClickRow(2); }, 2},
+        {"Key", [this] { QTest::keyClick(Find<QTableView>("Grid"), Qt::Key_Down); }, 2},
+        {"Find", [this] { Find<QLineEdit>("FindText")->setText("zero"), window_->Find(string_editor::FindDirection::Next); }, 0},
+        {"GoToRow",
+         [this] {
+             window_->ShowGoToRow(), QTest::keyClicks(Find<QLineEdit>("RowNumber"), "3"),
+                 QTest::keyClick(Find<QLineEdit>("RowNumber"), Qt::Key_Return);
+         },
+         2},
+        {"DeleteRows", [this] { window_->DeleteRows(); }, 1},
+    };
+    for (const Move& move : moves) {
+        for (const window_controls::UnsavedAnswer answer : {Cancel, Discard, Save}) {
+            Read("names.str", StrImage({"zero", "one", "two"}));
+            ClickRow(1);
+            EditBox()->SetBytes("typed");
+            dialog_.AnswerUnsaved(answer);
+            move.move();
+            const std::string label = std::string(move.name) + " " + std::to_string(static_cast<int>(answer));
+            EXPECT_TRUE(dialog_.Questions().back().startsWith("The edit box holds text that \"Edit\" has not stored in row 2."))
+                << label;
+            const int current = Find<QTableView>("Grid")->currentIndex().row();
+            const QString box = EditBox()->document()->toRawText();
+            const bool stored =
+                std::find(window_->Strings().begin(), window_->Strings().end(), "typed") != window_->Strings().end();
+            if (answer == Cancel) {
+                EXPECT_EQ(current, 1) << label;
+                EXPECT_EQ(box, "typed") << label;
+            } else {
+                EXPECT_EQ(current, move.rowAfterStore) << label;
+                EXPECT_NE(box, "typed") << label;
+                // Deleting row 2 takes the text stored in it along: its step keeps it.
+                EXPECT_EQ(stored, answer == Save && std::string(move.name) != "DeleteRows") << label;
+            }
+            if (window_->isWindowModified()) dialog_.AnswerUnsaved(Discard);  // the next read
+        }
+    }
+}
+
+// The grid grows with the window, numbers its rows, and the count follows them;
+// Ctrl and Shift select as in every list.
+TEST_F(LunvarreWindowTest, GridGrowsNumbersItsRowsAndSelectsAsEveryList) {
+    Read("names.str", StrImage({"a", "b", "c", "d", "e", "f"}));
+    auto* grid = Find<QTableView>("Grid");
+    window_->show();
+    const QSize first = window_->size();
+    std::map<QString, QRect> places;
+    for (const char* name : {"Command1", "Command3", "Text2", "Label4", "Text1", "Label3"})
+        places[name] = Find<QWidget>(name)->geometry();
+    const QRect gridFirst = grid->geometry();
+    window_->resize(first * 2);
+    QApplication::processEvents();
+    EXPECT_GT(grid->width(), gridFirst.width() * 3 / 2);
+    EXPECT_GT(grid->height(), gridFirst.height() * 3 / 2);
+    for (const char* name : {"Command1", "Command3", "Text2", "Label4"})
+        EXPECT_EQ(Find<QWidget>(name)->geometry(), places[name]) << name;
+    EXPECT_EQ(Find<QWidget>("Text1")->pos(), places["Text1"].topLeft());  // wider, in its place
+    EXPECT_EQ(Find<QWidget>("Label3")->geometry().top(), grid->geometry().bottom() + places["Label3"].top() - gridFirst.bottom());
+    window_->resize(first / 2);
+    QApplication::processEvents();
+    EXPECT_GE(grid->width(), gridFirst.width());  // never smaller than its design
+
+    EXPECT_EQ(grid->model()->headerData(2, Qt::Vertical).toInt(), 3);
+    ClickRow(2);
+    EXPECT_EQ(Text("StatusLine"), "Row 3 of 6");
+    window_->AppendRow();
+    EXPECT_EQ(Text("Label2"), "7");
+
+    ClickRow(1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, grid->visualRect(grid->model()->index(4, 0)).center());
+    EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 4);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      grid->visualRect(grid->model()->index(2, 0)).center());
+    EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 3);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);  // the range from the anchor, row 3, to row 4 joins the rest
+    EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 4);
+    EXPECT_EQ(EditBox()->document()->toRawText(), "d");  // the current row is loaded
+}
+
+// Undo and Redo say what they take back, and are greyed with nothing to take.
+TEST_F(LunvarreWindowTest, UndoAndRedoNameTheirStep) {
+    auto* undo = window_->findChild<QAction*>("Undo");
+    auto* redo = window_->findChild<QAction*>("Redo");
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    Read("names.str", StrImage({"a", "b"}));
+    ClickRow(1);
+    window_->InsertRow();
+    EXPECT_EQ(undo->text(), "&Undo Insert row 2");
+    undo->trigger();
+    EXPECT_EQ(redo->text(), "&Redo Insert row 2");
+    EXPECT_FALSE(undo->isEnabled());
 }
 
 }  // namespace

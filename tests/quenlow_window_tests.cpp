@@ -277,7 +277,7 @@ TEST_F(QuenlowWindowTest, FolderSummaryShowsSortsSelectsAndExports) {
     ASSERT_EQ(models->model()->rowCount(), 3);
     const auto cell = [models](int row, int column) { return models->model()->index(row, column).data().toString(); };
     EXPECT_EQ(cell(0, 0), "broken.3dz");
-    EXPECT_TRUE(cell(0, 16).startsWith("broken.3dz: the node table")) << cell(0, 16).toStdString();
+    EXPECT_TRUE(cell(0, 16).startsWith("the node table")) << cell(0, 16).toStdString();
     EXPECT_EQ(cell(0, 15), "30");  // its size
     EXPECT_EQ(cell(2, 0), "tank.3dz");
     const char* tank[] = {"tank.3dz", "3", "13", "4", "97", "209", "0", "-12", "88", "120", "0", "100", "120", "12", "12"};
@@ -304,6 +304,45 @@ TEST_F(QuenlowWindowTest, FolderSummaryShowsSortsSelectsAndExports) {
                         "File,Parts,Nodes,Elements,Start location,Start of elements,Min Y,Min Z,Min X,Max Y,Max Z,"
                         "Max X,Length Y,Length Z,Length X,Size,Problem\ntank.3dz,3,13,4,97,209,0,-12,88,120,0,100,120,12,12,"));
     EXPECT_EQ(ReadBytes(folder_.filePath("tank.3dz")), tank3dz);  // no model is overwritten
+}
+
+// "Open folder…" asks the folder chooser and shows the folder; the pages grow
+// with the window and the rest stays; a damaged model's reason stands beside
+// its name, its row tinted.
+TEST_F(QuenlowWindowTest, OpenFolderGrowingPagesAndDamagedRows) {
+    ScriptedFileDialog dialog;
+    window_ = std::make_unique<ModelBrowserWindow>(&dialog);
+    QDir(folder_.path()).mkdir("sub");
+    WriteBytes(folder_.filePath("sub/plane.3dz"), samples::Build3dz(1, {{1, 2, 3}}, {"\x07"}));
+    dialog.Answer(folder_.filePath("sub"));
+    window_->findChild<QAction*>("OpenFolder")->trigger();
+    EXPECT_TRUE(dialog.Requests().back().folder);
+    EXPECT_EQ(dialog.Requests().back().fileName, QString());
+    EXPECT_EQ(Find<QListWidget>("File1")->count(), 1);
+    EXPECT_EQ(window_->findChild<QAction*>("OpenFolder")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+
+    window_->show();
+    auto* pages = Find<QTabWidget>("ModelPages");
+    const QRect pagesFirst = pages->geometry();
+    const QRect filesFirst = Find<QWidget>("File1")->geometry();
+    const QRect showOnlyFirst = Find<QWidget>("Command2")->geometry();
+    window_->resize(window_->size() * 2);
+    QApplication::processEvents();
+    EXPECT_EQ(pages->pos(), pagesFirst.topLeft());
+    EXPECT_GT(pages->width(), pagesFirst.width() * 3 / 2);
+    EXPECT_GT(pages->height(), pagesFirst.height() * 3 / 2);
+    EXPECT_EQ(Find<QWidget>("File1")->geometry(), filesFirst);
+    EXPECT_EQ(Find<QWidget>("Command2")->geometry(), showOnlyFirst);
+
+    window_->ShowFolder(folder_.path());
+    pages->setCurrentIndex(2);
+    auto* models = Find<QTableView>("Models");
+    const int problem = models->horizontalHeader()->logicalIndex(1);
+    EXPECT_EQ(models->model()->headerData(problem, Qt::Horizontal).toString(), "Problem");
+    const QModelIndex broken = models->model()->index(0, problem);
+    EXPECT_TRUE(broken.data().toString().startsWith("the node table")) << broken.data().toString().toStdString();
+    EXPECT_TRUE(models->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(models->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
 }
 
 }  // namespace

@@ -201,6 +201,7 @@ public:
     void StartAction() {
         shown.clear();
         unsavedAnswers.clear();
+        rowAnswers.clear();
     }
 
     bool ConfirmDiscard(const QString& /*question*/) override { return random_.Chance(60); }
@@ -209,9 +210,23 @@ public:
         using enum window_controls::UnsavedAnswer;
         const int draw = random_.Below(10);
         const window_controls::UnsavedAnswer answer = draw < 6 ? Discard : draw < 8 ? Save : Cancel;
-        // The record table asks about its files; the tool's window about its data.
-        if (!question.startsWith("The record table")) unsavedAnswers.push_back(answer);
+        // The record table asks about its files, lunvarre about text typed for a
+        // row it leaves; the tool's window about its data.
+        if (question.startsWith("The edit box holds")) {
+            rowAnswers.push_back(answer);
+        } else if (!question.startsWith("The record table")) {
+            unsavedAnswers.push_back(answer);
+        }
         return answer;
+    }
+
+    // Some question of this action was answered Discard.
+    [[nodiscard]] bool AnsweredDiscard() const {
+        for (const auto* answers : {&unsavedAnswers, &rowAnswers}) {
+            if (std::find(answers->begin(), answers->end(), window_controls::UnsavedAnswer::Discard) != answers->end())
+                return true;
+        }
+        return false;
     }
 
     // The window's unsaved-changes question held the command back: answered
@@ -250,6 +265,7 @@ public:
 
     std::vector<Shown> shown;
     std::vector<window_controls::UnsavedAnswer> unsavedAnswers;
+    std::vector<window_controls::UnsavedAnswer> rowAnswers;
 
 protected:
     std::optional<QString> Run(const Request& request) override {
@@ -348,6 +364,7 @@ public:
             {"press a shortcut", 8, [this] { return PressShortcut(); }},
             {"choose from a menu", 5, [this] { return ChooseFromMenu(); }},
             {"drop", 3, [this] { return Drop(); }},
+            {"resize the window", 2, [this] { return Resize(); }},
         };
     }
 
@@ -514,6 +531,16 @@ private:
         QAction* action = actions[static_cast<std::size_t>(random_.Below(actions.size()))];
         action->trigger();
         return "menu " + action->objectName().toStdString();
+    }
+
+    // Anywhere from the smallest size the window takes to twice it.
+    std::string Resize() {
+        const QSize smallest = window_->minimumSizeHint();
+        const QSize size(smallest.width() + random_.Below(static_cast<std::size_t>(smallest.width()) + 1),
+                         smallest.height() + random_.Below(static_cast<std::size_t>(smallest.height()) + 1));
+        window_->resize(size);
+        QApplication::processEvents();
+        return "resize to " + std::to_string(size.width()) + "x" + std::to_string(size.height());
     }
 
     std::string Drop() {
@@ -1047,6 +1074,11 @@ public:
         stepsBefore_ = window_->Document().History().count();
         strFormBefore_ = window_->Document().InStringFileForm();
         saves_.clear();
+        // Text typed for the current row that "Edit" has not stored, and the list with it stored.
+        typedBefore_ = currentBefore_ >= 0 ? string_editor::FromGlyphs(EditText()) : std::nullopt;
+        if (typedBefore_ && *typedBefore_ == listBefore_[static_cast<std::size_t>(currentBefore_)]) typedBefore_.reset();
+        listWithTyped_ = listBefore_;
+        if (typedBefore_) listWithTyped_[static_cast<std::size_t>(currentBefore_)] = *typedBefore_;
     }
 
     void CheckAfter(const Snapshot& before, const Snapshot& after, const std::string& done) {
@@ -1063,22 +1095,26 @@ public:
             Check((saveClaimed || exported) && path == *saved,
                   "a file changed without a save or an export: " + path.toStdString());
         }
-        // A save never changes the list: what it wrote is the list before the action.
-        if (saveClaimed) CheckSaved(*saved, dialog_.AnsweredSave() ? strFormBefore_ : SavedStrForm(done));
+        // A save writes the list before the action; the question's Save puts the typed text in first.
+        const bool typedStored = dialog_.AnsweredSave() && typedBefore_;
+        if (saveClaimed) CheckSaved(*saved, dialog_.AnsweredSave() ? strFormBefore_ : SavedStrForm(done), typedStored);
         if (exported) CheckExported(*saved, list);
         if (dialog_.HeldBack(saveClaimed)) {
-            Check(list == listBefore_ && window_->isVisible(), "an answer that keeps the list lost it");
+            Check((list == listBefore_ || (typedStored && list == listWithTyped_)) && window_->isVisible(),
+                  "an answer that keeps the list lost it");
         }
+        CheckTypedTextKept(list, saveClaimed, done);
         if (IsEdit(done) && currentBefore_ < 0) Check(list == listBefore_, "\"Edit\" changed a row with no row current");
         if (const std::optional<QString> imported = dialog_.Accepted(false, CsvRequest);
             imported && !dialog_.HeldBack(saveClaimed)) {
-            CheckImported(*imported, after, list);
+            CheckImported(*imported, after, list, typedStored);
         }
 
         const auto readRequest = [](const RandomDialog::Request& request) { return !CsvRequest(request); };
         if (const std::optional<QString> read = dialog_.ReadPath(common_->lastDrop, saveClaimed, readRequest)) {
             const std::optional<string_editor::StringList> expected = ParseAsRead(*read, after);
-            Check(list == expected.value_or(listBefore_), "the list is not what the read should give: " + read->toStdString());
+            Check(list == expected.value_or(typedStored ? listWithTyped_ : listBefore_),
+                  "the list is not what the read should give: " + read->toStdString());
             if (expected) {
                 fileContents_[*read] = *expected;
                 listRead_ = *expected;
@@ -1126,8 +1162,26 @@ private:
 
     // The file holds the list before the action in the form of the save that
     // wrote it, and a fresh window reads the same list back from it.
-    void CheckSaved(const QString& path, bool strForm) {
-        const string_editor::StringList& list = listBefore_;
+    // Text typed and not stored goes only with a Discard answer: it is still in
+    // the box, or stored in the list (or saved), unless the action typed itself.
+    void CheckTypedTextKept(const string_editor::StringList& list, bool saveClaimed, const std::string& done) {
+        // A Save answer stores it, even where the command then deletes its row.
+        const auto saved = [](const std::vector<window_controls::UnsavedAnswer>& answers) {
+            return std::find(answers.begin(), answers.end(), window_controls::UnsavedAnswer::Save) != answers.end();
+        };
+        if (!typedBefore_ || dialog_.AnsweredDiscard() || saveClaimed || saved(dialog_.rowAnswers) ||
+            saved(dialog_.unsavedAnswers))
+            return;
+        const bool typing = done.find("Text1") != std::string::npos || done.find("Command5") != std::string::npos ||
+                            done.find("Command6") != std::string::npos || done.find("Command7") != std::string::npos;
+        if (typing) return;
+        const bool inBox = string_editor::FromGlyphs(EditText()) == *typedBefore_;
+        const bool inList = std::find(list.begin(), list.end(), *typedBefore_) != list.end();
+        Check(inBox || inList, "typed text was lost without a Discard answer");
+    }
+
+    void CheckSaved(const QString& path, bool strForm, bool typedStored) {
+        const string_editor::StringList& list = typedStored ? listWithTyped_ : listBefore_;
         const std::string expected = strForm ? Image(list) : string_editor::BuildTextForm(list);
         Check(ReadBytes(path) == expected, "the saved file does not hold the list: " + path.toStdString());
         const QString copy = scratch_.filePath(strForm ? "readback.str" : "readback.txt");
@@ -1146,7 +1200,8 @@ private:
     [[nodiscard]] bool IsCsvDialog(bool save) const { return dialog_.Accepted(save, CsvRequest).has_value(); }
 
     // An import gives the file's strings, or, refused, changes nothing.
-    void CheckImported(const QString& path, const Snapshot& files, const string_editor::StringList& list) const {
+    void CheckImported(const QString& path, const Snapshot& files, const string_editor::StringList& list,
+                       bool typedStored) const {
         std::optional<string_editor::StringList> strings;
         if (const auto file = files.find(path); file != files.end() && file->second) {
             auto parsed = string_editor::ParseStringsCsv(*file->second);
@@ -1155,7 +1210,9 @@ private:
         if (strings) {
             Check(list == *strings, "an import does not give the file's strings: " + path.toStdString());
         } else {
-            Check(list == listBefore_ && window_->Document().History().count() == stepsBefore_,
+            // The question's Save put the typed text into its row, as one step.
+            Check(typedStored ? list == listWithTyped_
+                              : list == listBefore_ && window_->Document().History().count() == stepsBefore_,
                   "a refused import changed the list: " + path.toStdString());
         }
     }
@@ -1202,6 +1259,8 @@ private:
     std::unique_ptr<string_editor::Pnameform> window_;
     std::unique_ptr<CommonActions> common_;
     string_editor::StringList listBefore_;
+    std::optional<std::string> typedBefore_;
+    string_editor::StringList listWithTyped_;
     int currentBefore_ = -1;
     int stepsBefore_ = 0;
     bool strFormBefore_ = false;

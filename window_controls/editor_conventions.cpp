@@ -63,9 +63,21 @@ QAction* AddButtonAction(QWidget* window, QMenu* menu, QPushButton* button, cons
     return action;
 }
 
-void AddUndoActions(QWidget* window, QMenu* menu, QUndoStack* stack) {
-    AddMenuAction(window, menu, "Undo", QStringLiteral("&Undo"), UndoKeys(), [stack] { stack->undo(); });
-    AddMenuAction(window, menu, "Redo", QStringLiteral("&Redo"), RedoKeys(), [stack] { stack->redo(); });
+void AddUndoActions(QWidget* window, QMenu* menu, QUndoStack* stack, const std::function<bool()>& mayStep) {
+    const auto add = [&](QAction* action, const char* name, const QList<QKeySequence>& keys, void (QUndoStack::*step)()) {
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (mayStep) {
+            QObject::disconnect(action, &QAction::triggered, stack, step);
+            QObject::connect(action, &QAction::triggered, window, [stack, step, mayStep] {
+                if (mayStep()) (stack->*step)();
+            });
+        }
+        menu->addAction(action);
+    };
+    add(stack->createUndoAction(window, QStringLiteral("&Undo")), "Undo", UndoKeys(), &QUndoStack::undo);
+    add(stack->createRedoAction(window, QStringLiteral("&Redo")), "Redo", RedoKeys(), &QUndoStack::redo);
 }
 
 void AddQuitAction(QWidget* window, QMenu* menu) {

@@ -35,9 +35,11 @@ QAction* AddMenuAction(QWidget* window, QMenu* menu, const char* name, const QSt
 QAction* AddButtonAction(QWidget* window, QMenu* menu, QPushButton* button, const char* name, const QString& text,
                          const QKeySequence& keys);
 
-// Undo and Redo of the stack, and Quit (Ctrl+Q), which closes the window
-// (closeEvent asks about unsaved changes).
-void AddUndoActions(QWidget* window, QMenu* menu, QUndoStack* stack);
+// Undo and Redo of the stack, as the stack makes them: named by the step they
+// take ("Undo Armor 6 → 7"), greyed when there is none. `mayStep`, when given,
+// is asked first and can hold the step back. And Quit (Ctrl+Q), which closes
+// the window (closeEvent asks about unsaved changes).
+void AddUndoActions(QWidget* window, QMenu* menu, QUndoStack* stack, const std::function<bool()>& mayStep = {});
 void AddQuitAction(QWidget* window, QMenu* menu);
 
 // A text box's own undo would take the undo keys first: they go to the window.

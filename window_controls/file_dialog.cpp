@@ -16,14 +16,17 @@ QString DialogTitle(const QWidget* parent) {
 
 DialogOutcome FileDialog::ShowOpen() { return Show(false, false); }
 DialogOutcome FileDialog::ShowSave() { return Show(true, false); }
-DialogOutcome FileDialog::ShowFolder() { return Show(false, true); }
+DialogOutcome FileDialog::ShowFolder() {
+    FileName.clear();
+    return Show(false, true);
+}
 
 UnsavedAnswer FileDialog::AskUnsaved(const QString& question) {
     return ConfirmDiscard(question) ? UnsavedAnswer::Discard : UnsavedAnswer::Cancel;
 }
 
 DialogOutcome FileDialog::Show(bool save, bool folder) {
-    const std::optional<QString> chosen = Run({save, Title, Filter, FileName, InitDir, folder});
+    const std::optional<QString> chosen = Run({save, Title, Filter, FileName, InitDir, folder, Owner});
     if (!chosen) return DialogOutcome::Cancelled;
     FileName = *chosen;
     return DialogOutcome::Chosen;
@@ -42,34 +45,44 @@ QString ToQtNameFilters(const QString& filter) {
 }
 
 std::optional<QString> QtFileDialog::Run(const Request& request) {
-    QFileDialog dialog(parent_, request.title, request.initDir);
+    QFileDialog dialog(request.owner ? request.owner : parent_, request.title, request.initDir);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.folder ? QFileDialog::Directory : request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (request.folder) dialog.setOption(QFileDialog::ShowDirsOnly);
-    const QString nameFilters = ToQtNameFilters(request.filter);
-    if (!nameFilters.isEmpty()) dialog.setNameFilters(nameFilters.split(QStringLiteral(";;")));
-    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (request.folder) {
+        // A folder chooser: folders only, no name in its box, and Choose takes the folder shown.
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        const QString nameFilters = ToQtNameFilters(request.filter);
+        if (!nameFilters.isEmpty()) dialog.setNameFilters(nameFilters.split(QStringLiteral(";;")));
+        if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
 
 bool QtFileDialog::ConfirmDiscard(const QString& question) {
-    return QMessageBox::question(parent_, DialogTitle(parent_), question, QMessageBox::Discard | QMessageBox::Cancel,
+    return QMessageBox::question(Parent(), DialogTitle(Parent()), question, QMessageBox::Discard | QMessageBox::Cancel,
                                  QMessageBox::Cancel) == QMessageBox::Discard;
 }
 
 KeepDialogSettings::KeepDialogSettings(FileDialog& dialog)
-    : dialog_(dialog), title_(dialog.Title), filter_(dialog.Filter), fileName_(dialog.FileName), initDir_(dialog.InitDir) {}
+    : dialog_(dialog),
+      title_(dialog.Title),
+      filter_(dialog.Filter),
+      fileName_(dialog.FileName),
+      initDir_(dialog.InitDir),
+      owner_(dialog.Owner) {}
 
 KeepDialogSettings::~KeepDialogSettings() {
     dialog_.Title = title_;
     dialog_.Filter = filter_;
     dialog_.FileName = fileName_;
     dialog_.InitDir = initDir_;
+    dialog_.Owner = owner_;
 }
 
 UnsavedAnswer QtFileDialog::AskUnsaved(const QString& question) {
-    switch (QMessageBox::question(parent_, DialogTitle(parent_), question,
+    switch (QMessageBox::question(Parent(), DialogTitle(Parent()), question,
                                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
     case QMessageBox::Save: return UnsavedAnswer::Save;
     case QMessageBox::Discard: return UnsavedAnswer::Discard;

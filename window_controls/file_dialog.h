@@ -22,11 +22,13 @@ public:
     QString Filter;    // "description|pattern|description|pattern", first pair offered first
     QString FileName;  // proposed before a show, the chosen full path after one
     QString InitDir;
+    QWidget* Owner = nullptr;  // the window the dialogs and questions belong to; none for the dialog's own
 
     // A cancel leaves FileName as it was.
     [[nodiscard]] DialogOutcome ShowOpen();
     [[nodiscard]] DialogOutcome ShowSave();
-    // Asks for a folder, opening in InitDir; FileName then holds its path.
+    // Asks for a folder, opening in InitDir, with no name proposed; FileName
+    // then holds its path (a cancel leaves it empty).
     [[nodiscard]] DialogOutcome ShowFolder();
 
     // Asks "discard unsaved changes?"; true means go on and discard them.
@@ -42,7 +44,8 @@ public:
         QString filter;
         QString fileName;
         QString initDir;
-        bool folder = false;  // a folder is asked for, not a file
+        bool folder = false;       // a folder is asked for, not a file
+        QWidget* owner = nullptr;  // the window it belongs to, when not the dialog's own
     };
 
 protected:
@@ -69,6 +72,7 @@ private:
     QString filter_;
     QString fileName_;
     QString initDir_;
+    QWidget* owner_;
 };
 
 // Turns "desc|pattern|desc|pattern" into the "desc (pattern);;..." form of QFileDialog.
@@ -85,6 +89,7 @@ protected:
     std::optional<QString> Run(const Request& request) override;
 
 private:
+    [[nodiscard]] QWidget* Parent() const { return Owner ? Owner : parent_; }
     QWidget* parent_;
 };
 

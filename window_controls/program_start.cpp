@@ -32,6 +32,38 @@ struct Parser {
 
 void Print(std::FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
 
+// The options the application takes for itself (QGuiApplication and
+// QApplication), with a dash or two: those that take a value, and those that do not.
+const QStringList QtOptionsWithValue = {"platform",      "platformpluginpath",
+                                        "platformtheme", "plugin",
+                                        "qmljsdebugger", "qwindowgeometry",
+                                        "geometry",      "qwindowicon",
+                                        "icon",          "qwindowtitle",
+                                        "title",         "session",
+                                        "display",       "name",
+                                        "style",         "stylesheet",
+                                        "visual"};
+const QStringList QtFlags = {"reverse", "nograb", "dograb", "sync", "widgetcount", "testability"};
+
+// The arguments without the application's own options, which it takes later.
+QStringList WithoutQtOptions(const QStringList& arguments) {
+    QStringList left;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        QString option = argument.startsWith(QStringLiteral("--")) ? argument.mid(2)
+                         : argument.startsWith(QLatin1Char('-'))   ? argument.mid(1)
+                                                                   : QString();
+        option = option.section(QLatin1Char('='), 0, 0);
+        if (i > 0 && QtFlags.contains(option)) continue;
+        if (i > 0 && QtOptionsWithValue.contains(option)) {
+            if (!argument.contains(QLatin1Char('='))) ++i;  // its value
+            continue;
+        }
+        left << argument;
+    }
+    return left;
+}
+
 int UsageFault(const Parser& parsed, const ProgramFacts& facts, const QString& fault) {
     Print(stderr, QStringLiteral("%1: %2\n").arg(facts.name, fault));
     Print(stderr, parsed.HelpText(facts));
@@ -50,9 +82,8 @@ std::optional<int> AnswerWithoutWindow(const ProgramFacts& facts, int argc, char
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     Parser parsed(facts);
-    // The application's own options (-platform and the like) are unknown here
-    // and fail this parse, but --help and --version are found all the same.
-    (void)parsed.parser.parse(arguments);
+    // Every option is checked here, before the application needs a display; its own are left to it.
+    if (!parsed.parser.parse(WithoutQtOptions(arguments))) return UsageFault(parsed, facts, parsed.parser.errorText());
     if (parsed.parser.isSet(parsed.help)) {
         Print(stdout, parsed.HelpText(facts));
         return Done;
@@ -60,6 +91,9 @@ std::optional<int> AnswerWithoutWindow(const ProgramFacts& facts, int argc, char
     if (parsed.parser.isSet(parsed.version)) {
         Print(stdout, QStringLiteral("%1 %2\n").arg(facts.name, QStringLiteral(TOOLS_VERSION)));
         return Done;
+    }
+    if (parsed.parser.positionalArguments().size() > 1) {
+        return UsageFault(parsed, facts, QStringLiteral("Give at most one %1.").arg(facts.pathName));
     }
     return std::nullopt;
 }

@@ -20,8 +20,11 @@ struct ProgramFacts {
 // Names the program for the desktop (so that Wayland finds its entry and icon).
 void NameProgram(const ProgramFacts& facts);
 
-// --help and --version are answered before the application exists, so that
-// neither needs a display. Gives the exit code when the program is done.
+// The command line is checked before the application exists, so that --help,
+// --version and a usage error need no display: gives the exit code when the
+// program is done (an unknown option or more than one path: 2, with the usage
+// on standard error). The application's own options (-platform, -style …)
+// are left to it.
 std::optional<int> AnswerWithoutWindow(const ProgramFacts& facts, int argc, char* argv[]);
 
 // The path to open at start (made absolute), none, or the exit code of a usage

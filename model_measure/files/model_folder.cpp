@@ -47,15 +47,13 @@ ModelSummaryRow SummarizeModel(const QString& folder, const QString& name) {
         length = head.size() < tablesEnd ? head.size() : row.size;  // a file cut short since it was measured
     }
     if (unopened || file.error() != QFileDevice::NoError) {
-        const QString what = unopened ? QStringLiteral("open") : QStringLiteral("read");
-        row.problem = QStringLiteral("Could not %1 %2: %3")
-                          .arg(what, file_access::ShownName(name), unopened.value_or(file.errorString()))
-                          .toStdString();
+        const QString what = unopened ? QStringLiteral("opened") : QStringLiteral("read");
+        row.problem = QStringLiteral("it could not be %1: %2").arg(what, unopened.value_or(file.errorString())).toStdString();
         return row;
     }
     std::variant<ModelMeasures, ModelError> measured = MeasureModel(file_access::View(head), length);
     if (const auto* damaged = std::get_if<ModelError>(&measured)) {
-        row.problem = Damaged(file_access::ShownName(name), *damaged).message.toStdString();
+        row.problem = damaged->message + ".";
     } else {
         row.measures = std::get<ModelMeasures>(measured);
     }

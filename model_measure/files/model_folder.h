@@ -26,7 +26,7 @@ struct ModelFile {
 [[nodiscard]] file_access::FileResult<ModelFile> ReadModelFile(const QString& folder, const QString& name);
 
 // The summary row of one model of the folder: its values, or why it could not
-// be read, as the status line says it. The row's file is the name's bytes.
+// be read (the reason alone, without the name). The row's file is the name's bytes.
 [[nodiscard]] ModelSummaryRow SummarizeModel(const QString& folder, const QString& name);
 
 }  // namespace model_measure

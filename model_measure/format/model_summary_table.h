@@ -33,7 +33,7 @@ struct ModelSummaryRow {
     std::string file;                       // the name in its folder
     std::int64_t size = 0;                  // bytes
     std::optional<ModelMeasures> measures;  // none for a damaged or unreadable model
-    std::string problem;                    // why not, as the status line says it
+    std::string problem;                    // why not, without the file's name
 };
 
 // File, Parts, Nodes, Elements, Start location, Start of elements, Min Y …

@@ -3,6 +3,9 @@
 #include "file_names.h"
 #include "model_folder.h"
 
+#include <QBrush>
+#include <QColor>
+
 namespace model_measure {
 
 void FolderSummaryModel::Fill(const QString& folder, const QStringList& names) {
@@ -35,6 +38,8 @@ QVariant FolderSummaryModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::TextAlignmentRole && number) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && !row.problem.empty()) return QString::fromStdString(row.problem);
+    // A model that could not be read stands out.
+    if (role == Qt::BackgroundRole && !row.problem.empty()) return QBrush(QColor(0xf8, 0xd8, 0xd0));
     return {};
 }
 

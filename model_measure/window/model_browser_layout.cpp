@@ -2,6 +2,7 @@
 // object names, built once; the handlers, and the connections to them, are in
 // model_browser_window.cpp.
 #include "clickable_label.h"
+#include "design_area.h"
 #include "file_list.h"
 #include "folder_list.h"
 #include "model_browser_window.h"
@@ -55,9 +56,9 @@ void MakeBold(QLabel* label) {
 
 void ModelBrowserWindow::BuildWindow() {
     setWindowTitle(QStringLiteral("quenlow " TOOLS_VERSION));
-    auto* central = new QWidget(this);
+    // The design's size is the smallest; as the window grows, so do the pages.
+    auto* central = new window_controls::DesignArea(18675, 11010, this);
     central->setObjectName("ModelBrowserPanel");
-    central->setFixedSize(common::TwipsToPixels(18675), common::TwipsToPixels(11010));
     setCentralWidget(central);
     window_controls::UseDesignFont(this);
 
@@ -155,6 +156,10 @@ void ModelBrowserWindow::BuildModelSide() {
     pages_->addTab(elementGrid_, QStringLiteral("Element bytes"));
     pages_->addTab(picture_, QStringLiteral("Model picture"));
     pages_->addTab(models_, QStringLiteral("Folder summary"));
+    // Why a model could not be read stands beside its name.
+    models_->horizontalHeader()->moveSection(static_cast<int>(ModelSummaryHeaders().size()) - 1, 1);
+    static_cast<window_controls::DesignArea*>(central)->Follow(
+        pages_, window_controls::DesignArea::GrowsRight | window_controls::DesignArea::GrowsDown);
 }
 
 }  // namespace model_measure

@@ -88,6 +88,14 @@ void ModelBrowserWindow::ShowFolder(const QString& folder) {
     }
 }
 
+void ModelBrowserWindow::OpenFolder() {
+    const window_controls::KeepDialogSettings kept(*dialog_);
+    dialog_->Title = QStringLiteral("Open a folder of 3DZ models");
+    dialog_->InitDir = folders_->Folder();
+    if (dialog_->ShowFolder() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
+    ShowFolder(dialog_->FileName);
+}
+
 void ModelBrowserWindow::ClearModel() {
     for (QLabel* label : counts_) label->clear();
     nodeStart_->clear();
@@ -275,6 +283,8 @@ void ModelBrowserWindow::ExportCsv() {
 
 void ModelBrowserWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    window_controls::AddMenuAction(this, file, "OpenFolder", QStringLiteral("&Open folder…"),
+                                   {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { OpenFolder(); });
     window_controls::AddMenuAction(this, file, "ExportCsv", QStringLiteral("&Export the folder summary as CSV…"), {},
                                    [this] { ExportCsv(); });
     file->addSeparator();

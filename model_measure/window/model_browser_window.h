@@ -43,6 +43,8 @@ public:
     // Reads the model of that name in the shown folder, as selecting it does.
     void ReadFile(const QString& name);
     void ShowFolder(const QString& folder);
+    // Asks for a folder (the file dialog's folder chooser) and shows it.
+    void OpenFolder();
     // Opens a path given from outside (a drop, the command line): a folder is
     // shown, a model's folder is shown with the model selected.
     void OpenPath(const QString& path);

@@ -24,6 +24,12 @@ std::vector<std::pair<int, int>> Blocks(std::vector<int> rows) {
     return blocks;
 }
 
+// "row 5", "rows 5 to 7", counted from 1.
+QString RowsText(int first, int count) {
+    return count == 1 ? QStringLiteral("row %1").arg(first + 1)
+                      : QStringLiteral("rows %1 to %2").arg(first + 1).arg(first + count);
+}
+
 QList<int> Rows(int first, int count) {
     QList<int> rows;
     for (int row = first; row < first + count; ++row) rows << row;
@@ -60,18 +66,21 @@ file_access::FileResult<StringDocument::ReadFacts> StringDocument::Read(const QS
 void StringDocument::StoreString(int row, std::string text) {
     const std::string& before = strings_[static_cast<std::size_t>(row)];
     if (text == before) return;
-    history_.push(new document_base::EditCommand<std::string>(before, std::move(text),
-                                                              [this, row](const std::string& value, bool alreadyShown) {
-                                                                  std::string& string = strings_[static_cast<std::size_t>(row)];
-                                                                  dataSize_ = dataSize_ - string.size() + value.size();
-                                                                  string = value;
-                                                                  emit stringChanged(row, alreadyShown);
-                                                                  emit stateChanged();
-                                                              }));
+    history_.push(new document_base::EditCommand<std::string>(
+        before, std::move(text),
+        [this, row](const std::string& value, bool alreadyShown) {
+            std::string& string = strings_[static_cast<std::size_t>(row)];
+            dataSize_ = dataSize_ - string.size() + value.size();
+            string = value;
+            emit stringChanged(row, alreadyShown);
+            emit stateChanged();
+        },
+        QStringLiteral("Edit %1").arg(RowsText(row, 1))));
 }
 
-void StringDocument::InsertRows(int at, StringList strings) {
+void StringDocument::InsertRows(int at, StringList strings, const QString& text) {
     const int count = static_cast<int>(strings.size());
+    const QString step = text.isEmpty() ? QStringLiteral("Insert %1").arg(RowsText(at, count)) : text;
     history_.push(new document_base::StepCommand(
         [this, at, strings = std::move(strings)](bool firstRedo) {
             InsertAt(at, strings);
@@ -80,12 +89,17 @@ void StringDocument::InsertRows(int at, StringList strings) {
         [this, at, count] {
             RemoveBlock(at, count);
             StepDone(at < RowCount() ? QList<int>{at} : QList<int>{}, false);
-        }));
+        },
+        step));
 }
 
 void StringDocument::RemoveRows(std::vector<int> rows) {
     const std::vector<std::pair<int, int>> blocks = Blocks(std::move(rows));
     if (blocks.empty()) return;
+    std::size_t count = 0;
+    for (const auto& [first, last] : blocks) count += static_cast<std::size_t>(last - first + 1);
+    const QString step = count == 1 ? QStringLiteral("Delete %1").arg(RowsText(blocks.front().first, 1))
+                                    : QStringLiteral("Delete %1 rows").arg(count);
     std::vector<StringList> removed;
     removed.reserve(blocks.size());
     for (const auto& [first, last] : blocks) {
@@ -104,7 +118,8 @@ void StringDocument::RemoveRows(std::vector<int> rows) {
                 restored << Rows(blocks[i].first, static_cast<int>(removed[i].size()));
             }
             StepDone(restored, false);
-        }));
+        },
+        step));
 }
 
 void StringDocument::MoveRows(std::vector<int> rows, int by) {
@@ -121,20 +136,27 @@ void StringDocument::MoveRows(std::vector<int> rows, int by) {
     std::vector<std::pair<int, int>> back;
     back.reserve(blocks.size());
     for (const auto& [first, last] : blocks) back.emplace_back(first + by, last + by);
+    const QString step =
+        QStringLiteral("Move %1 %2")
+            .arg(blocks.size() == 1 ? RowsText(blocks.front().first, blocks.front().second - blocks.front().first + 1)
+                                    : QStringLiteral("rows"),
+                 by < 0 ? QStringLiteral("up") : QStringLiteral("down"));
     history_.push(
         new document_base::StepCommand([this, move, blocks, by](bool firstRedo) { StepDone(move(blocks, by), firstRedo); },
-                                       [this, move, back, by] { StepDone(move(back, -by), false); }));
+                                       [this, move, back, by] { StepDone(move(back, -by), false); }, step));
 }
 
-void StringDocument::ReplaceStrings(StringList strings) {
-    history_.push(new document_base::EditCommand<StringList>(strings_, std::move(strings),
-                                                             [this](const StringList& value, bool alreadyShown) {
-                                                                 emit aboutToReplaceList();
-                                                                 strings_ = value;
-                                                                 dataSize_ = StrDataSize(strings_);
-                                                                 emit listReplaced();
-                                                                 StepDone({}, alreadyShown);
-                                                             }));
+void StringDocument::ReplaceStrings(StringList strings, const QString& text) {
+    history_.push(new document_base::EditCommand<StringList>(
+        strings_, std::move(strings),
+        [this](const StringList& value, bool alreadyShown) {
+            emit aboutToReplaceList();
+            strings_ = value;
+            dataSize_ = StrDataSize(strings_);
+            emit listReplaced();
+            StepDone({}, alreadyShown);
+        },
+        text));
 }
 
 // The file changes with the list. Undo and redo each swap the list shown
@@ -154,7 +176,8 @@ void StringDocument::StartNewList() {
         [this, swap] {
             swap();
             StepDone({}, false);
-        }));
+        },
+        QStringLiteral("New list")));
 }
 
 void StringDocument::SetState(const ListState& state) {

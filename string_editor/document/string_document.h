@@ -54,15 +54,16 @@ public:
     // "Edit": the row's string becomes the text, as one step of the history.
     void StoreString(int row, std::string text);
 
-    // Row changes, each one step of the history. Rows are counted from 0.
-    void InsertRows(int at, StringList strings);
+    // Row changes, each one step of the history, named for the Undo and Redo
+    // menu items ("Insert row 13"). Rows are counted from 0.
+    void InsertRows(int at, StringList strings, const QString& text = {});
     // Any rows, each once, in any order.
     void RemoveRows(std::vector<int> rows);
     // The rows, each once, one place up (-1) or down (+1), keeping their order;
     // none may be the first (or last) row.
     void MoveRows(std::vector<int> rows, int by);
-    // The list becomes the strings (an import); the file and the saved copy stay.
-    void ReplaceStrings(StringList strings);
+    // The list becomes the strings (an import, `text` naming it); the file and the saved copy stay.
+    void ReplaceStrings(StringList strings, const QString& text);
     // An empty list of no file; undo brings the list before back, with its file.
     void StartNewList();
     // Each saves the whole list and gives the bytes written; the copy saved

@@ -28,7 +28,10 @@ file_access::FileResult<StringListFile> ReadStringListFile(const QString& path) 
 std::optional<QString> StringFileRefusal(const StringList& list) {
     if (StrDataSize(list) <= MaxDataSize) return std::nullopt;
     const auto image = BuildStrImage(list);
-    return QStringLiteral("Not saved: %1.").arg(QString::fromStdString(std::get<StrError>(image).message));
+    const std::size_t fit = StringsThatFit(list);
+    const QString rows = fit + 1 == list.size() ? QStringLiteral("Row %1 does not fit.").arg(list.size())
+                                                : QStringLiteral("Rows %1 to %2 do not fit.").arg(fit + 1).arg(list.size());
+    return QStringLiteral("Not saved: %1. %2").arg(QString::fromStdString(std::get<StrError>(image).message), rows);
 }
 
 namespace {

@@ -24,7 +24,8 @@ struct StringListFile {
 // a damaged string file "Could not read PATH: what lies where."
 [[nodiscard]] file_access::FileResult<StringListFile> ReadStringListFile(const QString& path);
 
-// Why the list cannot be a string file ("Not saved: the list needs … bytes …"), or nothing.
+// Why the list cannot be a string file ("Not saved: the list needs … bytes …
+// Rows 13 to 20 do not fit."), or nothing.
 [[nodiscard]] std::optional<QString> StringFileRefusal(const StringList& list);
 
 // Each replaces the file whole, or leaves it as it was, and gives the number of

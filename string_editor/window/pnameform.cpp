@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTextDocument>
 
@@ -68,7 +69,7 @@ void Pnameform::ConnectDocument() {
     });
     // Undo and redo make the row they put back current and load it, as a click would.
     connect(&document_, &StringDocument::stringChanged, this, [this](int row, bool shown) {
-        if (!shown) SelectRow(row);
+        if (!shown) ShowRow(row);
         UpdatePendingEditText();
     });
     connect(&document_, &StringDocument::rowsChangedByHistory, this, [this](const QList<int>& rows, bool shown) {
@@ -79,7 +80,12 @@ void Pnameform::ConnectDocument() {
     connect(&document_, &StringDocument::listReplaced, this, [this] {
         if (fileName_->text() != document_.Path()) ShowFileName(document_.Path());
     });
+    // The count beside the grid follows the rows.
+    for (auto rowsChanged : {&StringDocument::listReplaced, &StringDocument::rowsInserted, &StringDocument::rowsRemoved})
+        connect(&document_, rowsChanged, this, &Pnameform::ShowCount);
 }
+
+void Pnameform::ShowCount() { SetAutoText(count_, QString::number(document_.RowCount())); }
 
 // Every action is in the menu bar; the row actions are on the grid's context
 // menu too, and Insert and Delete in the grid insert and delete rows.
@@ -103,7 +109,12 @@ void Pnameform::BuildMenus() {
     window_controls::AddQuitAction(this, file);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    window_controls::AddUndoActions(this, edit, &document_.History());  // the edit box keeps the keys for its own typing
+    // The edit box keeps the keys for its own typing. Text it holds that "Edit"
+    // has not stored is asked about first: stored, the undo is not taken.
+    window_controls::AddUndoActions(this, edit, &document_.History(), [this] {
+        const int step = document_.History().index();
+        return MayLeaveEditText() && document_.History().index() == step;
+    });
     edit->addSeparator();
     AddButtonAction(this, edit, button("Command3"), "StoreEdit", QStringLiteral("Store the edit &box in the row"),
                     QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -264,7 +275,6 @@ void Pnameform::NewList() {
     if (!MayDiscardChanges()) return;
     document_.StartNewList();
     editBox_->SetBytes({});
-    SetAutoText(count_, QString());
     SetStatus(QStringLiteral("A new, empty list."));
 }
 
@@ -291,7 +301,7 @@ void Pnameform::ImportCsv() {
     ImportedStrings& strings = std::get<ImportedStrings>(imported);
     const std::size_t count = strings.strings.size();
     editBox_->SetBytes({});
-    document_.ReplaceStrings(std::move(strings.strings));
+    document_.ReplaceStrings(std::move(strings.strings), QStringLiteral("Import of %1").arg(QFileInfo(*path).fileName()));
     grid_->setCurrentIndex({});
     QString report = QStringLiteral("Imported %1 from %2.").arg(CountOf(count, "string"), *path);
     if (strings.readAsCodePage)
@@ -328,7 +338,13 @@ QString Pnameform::UnsavedQuestion() const {
 bool Pnameform::MayDiscardChanges() {
     if (!isWindowModified()) return true;
     switch (dialog_->AskUnsaved(UnsavedQuestion())) {
-    case window_controls::UnsavedAnswer::Save: return document_.InStringFileForm() ? SaveStringFile() : SaveTextFile();
+    case window_controls::UnsavedAnswer::Save:
+        // The text typed into the edit box goes into its row first, as "Edit" puts it there.
+        if (document_.HasPendingEditText()) {
+            if (const std::optional<std::string> bytes = editBox_->Bytes()) document_.StoreString(CurrentRow(), *bytes);
+            UpdatePendingEditText();
+        }
+        return document_.InStringFileForm() ? SaveStringFile() : SaveTextFile();
     case window_controls::UnsavedAnswer::Discard: return true;
     case window_controls::UnsavedAnswer::Cancel: return false;
     }
@@ -367,22 +383,108 @@ void Pnameform::ConnectEditing() {
     connect(editBox_, &ByteEdit::refused, this, [this](const QString& text) {
         SetStatus(QStringLiteral("Not inserted: \"%1\" has a character with no 8-bit code.").arg(text));
     });
-    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) { SelectRow(index.row()); });
-    // A keyboard move makes another row current: it is loaded as a click loads
-    // it, so that "Edit" never stores one row's text into another.
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        LoadRow(current.row());
-        ShowRowStatus(current.row());
+    // A click loads the row clicked, the current one too; the view keeps the
+    // selection it makes of the click (Ctrl and Shift add rows).
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (!document_.HasPendingEditText()) LoadRow(index.row());  // else the press was answered Cancel
         UpdatePendingEditText();
     });
+    // A keyboard move makes another row current: it is loaded as a click loads
+    // it, so that "Edit" never stores one row's text into another.
+    connect(
+        grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& current, const QModelIndex& previous) {
+            // A move that came some other way than a click, a key or a command stays if the answer says so.
+            if (!showingRow_ && previous.isValid() && current.row() != previous.row() && !MayLeaveEditTextOf(previous.row())) {
+                const QSignalBlocker quiet(grid_->selectionModel());
+                grid_->selectionModel()->setCurrentIndex(previous,
+                                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                grid_->viewport()->update();
+                return;
+            }
+            LoadRow(current.row());
+            ShowRowStatus(current.row());
+            UpdatePendingEditText();
+        });
+    grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
     // Text typed into the edit box and not stored counts as an unsaved change.
     connect(editBox_->document(), &QTextDocument::contentsChanged, this, &Pnameform::UpdatePendingEditText);
 }
 
-void Pnameform::SelectRow(int row) {
+bool Pnameform::eventFilter(QObject* watched, QEvent* event) {
+    const bool inGrid = watched == grid_ || watched == grid_->viewport();
+    // A press the answer took back takes its release with it.
+    if (inGrid && event->type() == QEvent::MouseButtonRelease && pressTakenBack_) {
+        pressTakenBack_ = false;
+        return true;
+    }
+    if (inGrid && WouldLeaveRow(event) && !MayLeaveEditText()) {
+        pressTakenBack_ = event->type() != QEvent::KeyPress;
+        return true;  // the row stays
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// A press that would load a row (another one, or the current one again) while
+// the edit box holds text not stored.
+bool Pnameform::WouldLeaveRow(QEvent* event) const {
+    if (!document_.HasPendingEditText()) return false;
+    const int current = CurrentRow();
+    const int last = document_.RowCount() - 1;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: return grid_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid();
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool control = key->modifiers() & Qt::ControlModifier;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_PageUp: return current > 0;
+        case Qt::Key_Down:
+        case Qt::Key_PageDown: return current < last;
+        case Qt::Key_Home: return control && current > 0;
+        case Qt::Key_End: return control && current < last;
+        default: return false;
+        }
+    }
+    default: return false;
+    }
+}
+
+bool Pnameform::MayLeaveEditText() { return MayLeaveEditTextOf(CurrentRow()); }
+
+// Store puts the text into its row as "Edit" does, Discard loads the row's own
+// string back, Cancel keeps both.
+bool Pnameform::MayLeaveEditTextOf(int row) {
+    const std::optional<std::string> bytes = editBox_->Bytes();
+    if (row < 0 || row >= document_.RowCount() || !bytes || *bytes == document_.Strings()[static_cast<std::size_t>(row)])
+        return true;
+    switch (dialog_->AskUnsaved(
+        QStringLiteral("The edit box holds text that \"Edit\" has not stored in row %1. Store it in row %1 first?")
+            .arg(row + 1))) {
+    case window_controls::UnsavedAnswer::Save: document_.StoreString(row, *bytes); break;
+    case window_controls::UnsavedAnswer::Discard: LoadRow(row); break;
+    case window_controls::UnsavedAnswer::Cancel: return false;
+    }
+    UpdatePendingEditText();
+    return true;
+}
+
+bool Pnameform::SelectRow(int row) {
+    if (row < 0 || row >= document_.RowCount() || !MayLeaveEditText()) return false;
+    ShowRow(row);
+    return true;
+}
+
+// The row current, selected and loaded, with no question: the edit box's text
+// was asked about, or a step of the history has changed the list under it.
+void Pnameform::ShowRow(int row) {
     if (row < 0 || row >= document_.RowCount()) return;
+    const QScopedValueRollback<bool> showing(showingRow_, true);
     grid_->setCurrentIndex(rows_.index(row, 0));
     LoadRow(row);
+    UpdatePendingEditText();
 }
 
 void Pnameform::LoadRow(int row) {
@@ -465,7 +567,7 @@ void Pnameform::Find(FindDirection direction) {
     const auto& bytes = std::get<std::string>(needle);
     const std::optional<FoundRow> found = FindRow(document_.Strings(), bytes, CurrentRow(), direction, findBar_->MatchCase());
     if (!found) return SetStatus(QStringLiteral("Not found"));
-    SelectRow(found->row);
+    if (!SelectRow(found->row)) return SetStatus(QStringLiteral("Not moved: the edit box keeps its text, and the row stays."));
     editBox_->SelectBytes(found->position, bytes.size());
     QString status = QStringLiteral("Row %1 of %2").arg(found->row + 1).arg(document_.RowCount());
     if (found->wrapped) {

@@ -48,8 +48,10 @@ public:
     void SavePnames();
     void SaveText();
     void TextFind();
-    // Makes the row current and loads it into the edit box, as a click does.
-    void SelectRow(int row);
+    // Makes the row current and loads it into the edit box, as a click does;
+    // text the edit box holds for another row is asked about first. False
+    // when the answer keeps the current row.
+    bool SelectRow(int row);
     void EditCommand();
     void InsertCode(std::uint8_t code);
     void InsertChr();
@@ -105,6 +107,16 @@ private:
     void SetStatus(const QString& text);
     [[nodiscard]] int CurrentRow() const;
     void UpdatePendingEditText();
+    // Text the edit box holds that "Edit" has not stored: asks to store it into
+    // its row, to throw it away, or to stay; false for staying.
+    bool MayLeaveEditText();
+    bool MayLeaveEditTextOf(int row);
+    void ShowRow(int row);
+    // Clicks and keys in the grid that would load another row ask first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    [[nodiscard]] bool WouldLeaveRow(QEvent* event) const;
+    void PlaceGrid();
+    void ShowCount();
     [[nodiscard]] QString UnsavedQuestion() const;
     bool MayDiscardChanges();
 
@@ -125,8 +137,11 @@ private:
     ByteEdit* editBox_ = nullptr;    // Text1
     QTableView* grid_ = nullptr;     // Grid
     FindBar* findBar_ = nullptr;
-    QLineEdit* rowNumber_ = nullptr;  // RowNumber
-    QLabel* capacity_ = nullptr;      // Capacity
+    QLineEdit* rowNumber_ = nullptr;   // RowNumber
+    QLabel* capacity_ = nullptr;       // Capacity
+    QWidget* barUnderGrid_ = nullptr;  // the find bar or the row number box, while one is shown
+    bool showingRow_ = false;          // a row is made current with the edit box's text already asked about
+    bool pressTakenBack_ = false;      // a mouse press in the grid the answer kept from loading a row
 };
 
 }  // namespace string_editor

@@ -2,6 +2,7 @@
 // object names, faces and shortcuts, and the find bar's place under the grid;
 // the handlers, and the connections to them, are in pnameform.cpp.
 #include "byte_edit.h"
+#include "design_area.h"
 #include "editor_conventions.h"
 #include "find_bar.h"
 #include "plain_labels.h"
@@ -61,8 +62,9 @@ constexpr int FindBarTwips = 480;
 void Pnameform::BuildWindow() {
     setObjectName("Pnameform");
     setWindowTitle(QStringLiteral("lunvarre " TOOLS_VERSION "[*]"));
-    auto* central = new QWidget(this);
-    central->setFixedSize(common::TwipsToPixels(9930), common::TwipsToPixels(9720));
+    // The design's size is the smallest; as the window grows, so do the grid,
+    // the edit box and the split displays.
+    auto* central = new window_controls::DesignArea(9930, 9720, this);
     setCentralWidget(central);
     window_controls::UseDesignFont(this);
 
@@ -100,8 +102,9 @@ void Pnameform::BuildWindow() {
     grid_->setObjectName("Grid");
     grid_->setModel(&rows_);
     grid_->horizontalHeader()->hide();
-    grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
+    // Row numbers, as "Row N of M", go to row and the CSV's row column count them.
+    grid_->verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     const int textHeight = QFontMetrics(StringTextFont()).height();
     const int standInHeight = QFontMetrics(StandInFont(StringTextFont())).height();
@@ -116,6 +119,10 @@ void Pnameform::BuildWindow() {
 
     splitBefore_ = MakeSplitDisplay(central, "Label3", 8640);
     splitAfter_ = MakeSplitDisplay(central, "Label5", 9210);
+    central->Follow(editBox_, window_controls::DesignArea::GrowsRight);
+    for (QLabel* split : {splitBefore_, splitAfter_})
+        central->Follow(split, window_controls::DesignArea::GrowsRight | window_controls::DesignArea::MovesDown);
+    connect(central, &window_controls::DesignArea::resized, this, &Pnameform::PlaceGrid);
 
     QString textStyle = QStringLiteral("font-size: %1px;").arg(StringTextPixels);
     if (StringTextFont().family() == ComicSans) textStyle += QStringLiteral(" font-family: \"%1\";").arg(ComicSans);
@@ -136,6 +143,7 @@ void Pnameform::BuildWindow() {
     statusBar()->addWidget(statusLine_, 1);
     capacity_ = new QLabel(this);
     capacity_->setObjectName("Capacity");
+    capacity_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);  // shown whole, never cut
     capacity_->setToolTip(
         QStringLiteral("The string file's data size of the list: 4 bytes a string, plus its length and "
                        "its terminator"));
@@ -153,21 +161,34 @@ void Pnameform::LeaveUndoKeysToWindow() {
     setAcceptDrops(true);
 }
 
-// The find bar and the row number box take the same place under the grid,
-// one at a time; the grid gives up their height while one is shown.
+// The grid fills its rectangle of the design, grown as the window has grown;
+// the find bar or the row number box, while one is shown, takes the bottom of it.
+void Pnameform::PlaceGrid() {
+    const QSize growth = static_cast<window_controls::DesignArea*>(centralWidget())->Growth();
+    QRect place(common::TwipsToPixels(GridTwips[0]), common::TwipsToPixels(GridTwips[1]),
+                common::TwipsToPixels(GridTwips[2]) + growth.width(), common::TwipsToPixels(GridTwips[3]) + growth.height());
+    if (barUnderGrid_) {
+        const int barHeight = common::TwipsToPixels(FindBarTwips);
+        place.setHeight(place.height() - barHeight);
+        barUnderGrid_->setGeometry(place.x(), place.bottom() + 1, place.width(), barHeight);
+    }
+    grid_->setGeometry(place);
+}
+
+// The find bar and the row number box take the same place under the grid, one at a time.
 void Pnameform::ShowUnderGrid(QWidget* bar) {
     for (QWidget* other : std::initializer_list<QWidget*>{findBar_, rowNumber_}) {
         if (other != bar) other->hide();
     }
-    const int barHeight = common::TwipsToPixels(FindBarTwips);
-    grid_->resize(grid_->width(), common::TwipsToPixels(GridTwips[3]) - barHeight);
-    bar->setGeometry(grid_->x(), grid_->geometry().bottom() + 1, grid_->width(), barHeight);
+    barUnderGrid_ = bar;
+    PlaceGrid();
     bar->show();
 }
 
 void Pnameform::HideUnderGrid(QWidget* bar) {
     bar->hide();
-    grid_->resize(grid_->width(), common::TwipsToPixels(GridTwips[3]));
+    if (barUnderGrid_ == bar) barUnderGrid_ = nullptr;
+    PlaceGrid();
     grid_->setFocus();
 }
 

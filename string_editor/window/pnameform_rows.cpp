@@ -62,44 +62,49 @@ void Pnameform::SelectRows(const QList<int>& rows) {
         grid_->selectionModel()->clear();
         return;
     }
-    SelectRow(rows.front());
+    ShowRow(rows.front());
     for (int row : rows) {
         grid_->selectionModel()->select(rows_.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 }
 
 void Pnameform::InsertRow() {
+    if (!MayLeaveEditText()) return;
     const int count = document_.RowCount();
     const int at = CurrentRow() >= 0 ? CurrentRow() : count;
     document_.InsertRows(at, {std::string()});
-    SelectRow(at);
+    ShowRow(at);
     ReportRowChange(at < count ? RowsMoved(at + 1, count, QStringLiteral("moved down by one")) : QString());
 }
 
 void Pnameform::AppendRow() {
+    if (!MayLeaveEditText()) return;
     const int at = document_.RowCount();
     document_.InsertRows(at, {std::string()});
-    SelectRow(at);
+    ShowRow(at);
     ReportRowChange({});
 }
 
 void Pnameform::DuplicateRow() {
     const int row = CurrentRow();
     if (row < 0) return SetStatus(QStringLiteral("Not copied: no row is current. Pick the row to copy first."));
+    if (!MayLeaveEditText()) return;
     const int count = document_.RowCount();
-    document_.InsertRows(row + 1, {document_.Strings()[static_cast<std::size_t>(row)]});
-    SelectRow(row + 1);
+    document_.InsertRows(row + 1, {document_.Strings()[static_cast<std::size_t>(row)]},
+                         QStringLiteral("Duplicate row %1").arg(row + 1));
+    ShowRow(row + 1);
     ReportRowChange(row + 1 < count ? RowsMoved(row + 2, count, QStringLiteral("moved down by one")) : QString());
 }
 
 void Pnameform::DeleteRows() {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty()) return SetStatus(QStringLiteral("Not deleted: select the rows to delete first."));
+    if (!MayLeaveEditText()) return;
     const int count = document_.RowCount();
     const auto deleted = static_cast<int>(rows.size());
     document_.RemoveRows(rows);
     const int next = std::min(rows.front(), document_.RowCount() - 1);
-    if (next >= 0) SelectRow(next);
+    if (next >= 0) ShowRow(next);
     QString change = deleted == 1 ? QStringLiteral("Deleted 1 row.") : QStringLiteral("Deleted %1 rows.").arg(deleted);
     // The rows after the first one deleted that stay move up: all by as many
     // as were deleted when those were neighbours.
@@ -146,7 +151,8 @@ void Pnameform::GoToRow() {
             count == 0 ? QStringLiteral("the list has no rows") : QStringLiteral("the list has rows 1 to %1").arg(count);
         return SetStatus(QStringLiteral("Not moved: \"%1\" is no row number; %2.").arg(rowNumber_->text(), rows));
     }
-    SelectRow(static_cast<int>(*number) - 1);
+    if (!SelectRow(static_cast<int>(*number) - 1))
+        return SetStatus(QStringLiteral("Not moved: the edit box keeps its text, and the row stays."));
     grid_->scrollTo(grid_->currentIndex());
 }
 

@@ -32,4 +32,9 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+QVariant StringListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
 }  // namespace string_editor

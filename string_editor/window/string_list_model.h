@@ -1,5 +1,5 @@
 #pragma once
-// The document's string list as a one-column table: row i shows string i as glyphs.
+// The document's string list as a one-column table: row i shows string i as glyphs, headed i + 1.
 
 #include "string_document.h"
 
@@ -15,6 +15,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Rows numbered from 1, as the game and the CSV count them.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     const StringDocument& document_;

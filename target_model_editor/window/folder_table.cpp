@@ -3,6 +3,7 @@
 #include "csv.h"
 #include "editor_conventions.h"
 #include "file_dialog.h"
+#include "frozen_column_view.h"
 #include "plain_labels.h"
 #include "target_model_files.h"
 #include "whole_files.h"
@@ -10,14 +11,18 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTableView>
+#include <QUndoStack>
 #include <QVBoxLayout>
+#include <numeric>
 
 namespace target_model {
 namespace {
@@ -38,6 +43,11 @@ FolderTableWindow::FolderTableWindow(window_controls::FileDialog& dialog, QWidge
     connect(&document_, &RecordTableDocument::stateChanged, this, [this] { setWindowModified(document_.IsModified()); });
     connect(&model_, &RecordTableModel::refused, this, &FolderTableWindow::SetStatus);
     connect(filterBox_, &QLineEdit::textChanged, &filter_, &RecordFilter::SetText);
+    // The count beside the filter follows every change of the rows shown.
+    connect(&filter_, &QAbstractItemModel::rowsInserted, this, &FolderTableWindow::ShowRowCount);
+    connect(&filter_, &QAbstractItemModel::rowsRemoved, this, &FolderTableWindow::ShowRowCount);
+    connect(&filter_, &QAbstractItemModel::modelReset, this, &FolderTableWindow::ShowRowCount);
+    connect(&filter_, &QAbstractItemModel::layoutChanged, this, &FolderTableWindow::ShowRowCount);
     connect(records_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         const RecordFileRow& row = document_.Rows()[static_cast<std::size_t>(filter_.mapToSource(index).row())];
         emit openRecord(QDir(document_.Folder()).filePath(QString::fromStdString(row.file)));
@@ -49,14 +59,20 @@ void FolderTableWindow::BuildWindow() {
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
+    auto* filterRow = new QHBoxLayout();
     filterBox_ = new QLineEdit(central);
     filterBox_->setObjectName("RecordFilter");
     filterBox_->setPlaceholderText(QStringLiteral("Keep the rows whose file, name or any value holds this text"));
     filterBox_->setClearButtonEnabled(true);
-    layout->addWidget(filterBox_);
+    filterRow->addWidget(filterBox_, 1);
+    rowCount_ = new QLabel(central);
+    rowCount_->setObjectName("RecordCount");
+    filterRow->addWidget(rowCount_);
+    layout->addLayout(filterRow);
     filter_.setSourceModel(&model_);
     filter_.setSortCaseSensitivity(Qt::CaseInsensitive);
-    records_ = new QTableView(central);
+    auto* records = new FrozenColumnView(central);
+    records_ = records;
     records_->setObjectName("Records");
     records_->setModel(&filter_);
     records_->setSortingEnabled(true);
@@ -67,6 +83,9 @@ void FolderTableWindow::BuildWindow() {
     records_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                               QAbstractItemView::SelectedClicked);
     records_->verticalHeader()->setDefaultSectionSize(records_->fontMetrics().height() + 6);
+    // Why a file could not be read stands beside its name.
+    records_->horizontalHeader()->moveSection(static_cast<int>(RecordTableColumns().size()) - 1, 1);
+    records->FreezeFirstColumn();
     layout->addWidget(records_);
     setCentralWidget(central);
     statusLine_ = new QLabel(this);
@@ -78,19 +97,39 @@ void FolderTableWindow::BuildWindow() {
 }
 
 void FolderTableWindow::BuildMenus() {
+    // Each action's words replace what an earlier one said.
+    const auto act = [this](void (FolderTableWindow::*run)()) {
+        return [this, run] {
+            statusLine_->clear();
+            (this->*run)();
+        };
+    };
     using window_controls::AddMenuAction;
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     AddMenuAction(this, file, "ChooseFolder", QStringLiteral("&Choose folder…"), {QKeySequence(Qt::CTRL | Qt::Key_O)},
-                  [this] { ChooseFolder(); });
+                  act(&FolderTableWindow::ChooseFolder));
     AddMenuAction(this, file, "SaveChanged", QStringLiteral("&Save changed files"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
-                  [this] { SaveChanged(); });
+                  act(&FolderTableWindow::SaveChanged));
     file->addSeparator();
-    AddMenuAction(this, file, "ExportCsv", QStringLiteral("&Export CSV…"), {}, [this] { ExportCsv(); });
-    AddMenuAction(this, file, "ImportCsv", QStringLiteral("&Import CSV…"), {}, [this] { ImportCsv(); });
+    AddMenuAction(this, file, "ExportCsv", QStringLiteral("&Export CSV…"), {}, act(&FolderTableWindow::ExportCsv));
+    AddMenuAction(this, file, "ExportSelectedCsv", QStringLiteral("Export selected &rows…"), {},
+                  act(&FolderTableWindow::ExportSelectedCsv));
+    AddMenuAction(this, file, "ImportCsv", QStringLiteral("&Import CSV…"), {}, act(&FolderTableWindow::ImportCsv));
     file->addSeparator();
     AddMenuAction(this, file, "CloseTable", QStringLiteral("C&lose"), {QKeySequence(Qt::CTRL | Qt::Key_W)}, [this] { close(); });
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     window_controls::AddUndoActions(this, edit, &document_.History());
+    connect(&document_.History(), &QUndoStack::indexChanged, statusLine_, &QLabel::clear);
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    changedOnly_ = AddMenuAction(this, view, "ChangedOnly", QStringLiteral("&Changed only"), {},
+                                 [this] { filter_.SetChangedOnly(changedOnly_->isChecked()); });
+    changedOnly_->setCheckable(true);
+}
+
+void FolderTableWindow::ShowRowCount() {
+    const QLocale english(QLocale::English);
+    rowCount_->setText(
+        QStringLiteral("Showing %1 of %2 files").arg(english.toString(filter_.rowCount()), english.toString(model_.rowCount())));
 }
 
 void FolderTableWindow::SetStatus(const QString& text) { statusLine_->setText(text); }
@@ -106,14 +145,20 @@ void FolderTableWindow::OpenFolder(const QString& folder, const std::optional<st
     if (const std::optional<file_access::FileError> error = document_.Open(folder, names)) return SetStatus(error->message);
     const auto& rows = document_.Rows();
     const auto unread = std::count_if(rows.begin(), rows.end(), [](const RecordFileRow& row) { return !row.bytes; });
-    QString report = QStringLiteral("%1 TModXYZ.dat files in %2").arg(rows.size()).arg(folder);
+    QString report = QStringLiteral("%1 in %2").arg(Plural(rows.size(), "TModXYZ.dat file"), folder);
     if (unread > 0) report += QStringLiteral(", %1 of which could not be read (see Problem)").arg(unread);
     SetStatus(QStringLiteral("%1; %2.").arg(report, source));
+    // Bytes 46 to 69 and why a file could not be read, whole.
+    for (const int column :
+         {static_cast<int>(RecordTableColumns().size()) - 2, static_cast<int>(RecordTableColumns().size()) - 1})
+        records_->resizeColumnToContents(column);
     setWindowTitle(QStringLiteral("Records of %1[*] - grelmont " TOOLS_VERSION).arg(QDir::toNativeSeparators(folder)));
 }
 
 bool FolderTableWindow::MayDiscardChanges() {
     if (!isWindowModified()) return true;
+    const window_controls::KeepDialogSettings kept(dialog_);
+    dialog_.Owner = this;
     switch (dialog_.AskUnsaved(QStringLiteral("The record table has changed files that are not saved. Save them?"))) {
     case window_controls::UnsavedAnswer::Save: SaveChanged(); return !document_.IsModified();
     case window_controls::UnsavedAnswer::Discard: return true;
@@ -133,6 +178,7 @@ void FolderTableWindow::closeEvent(QCloseEvent* event) {
 void FolderTableWindow::ChooseFolder() {
     if (!MayDiscardChanges()) return;
     const window_controls::KeepDialogSettings kept(dialog_);
+    dialog_.Owner = this;
     dialog_.Title = QStringLiteral("Choose a folder of TModXYZ.dat files");
     dialog_.InitDir = document_.Folder();
     if (dialog_.ShowFolder() == window_controls::DialogOutcome::Cancelled || dialog_.FileName.isEmpty()) return;
@@ -156,6 +202,7 @@ void FolderTableWindow::SaveChanged() {
 
 std::optional<QString> FolderTableWindow::AskCsvFile(bool save, const QString& title) {
     const window_controls::KeepDialogSettings kept(dialog_);
+    dialog_.Owner = this;
     dialog_.Title = title;
     dialog_.Filter = CsvFilter;
     dialog_.FileName = save ? QDir(document_.Folder()).filePath(QStringLiteral("records.csv")) : QString();
@@ -165,21 +212,29 @@ std::optional<QString> FolderTableWindow::AskCsvFile(bool save, const QString& t
     return dialog_.FileName;
 }
 
-// The selected rows, or all, in the order on screen.
 void FolderTableWindow::ExportCsv() {
+    std::vector<int> rows(static_cast<std::size_t>(filter_.rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    Export(rows, QStringLiteral("the rows shown"));
+}
+
+void FolderTableWindow::ExportSelectedCsv() {
     std::vector<int> rows;
     for (const QModelIndex& index : records_->selectionModel()->selectedRows()) rows.push_back(index.row());
-    if (rows.empty()) {
-        for (int row = 0; row < filter_.rowCount(); ++row) rows.push_back(row);
-    }
+    if (rows.empty()) return SetStatus(QStringLiteral("Not exported: select the rows to export first."));
     std::sort(rows.begin(), rows.end());
+    Export(rows, QStringLiteral("the selected rows"));
+}
+
+// The rows of the view, in its order; the CSV file never takes the place of a record of the table.
+void FolderTableWindow::Export(const std::vector<int>& viewRows, const QString& which) {
     std::vector<const RecordFileRow*> exported;
-    exported.reserve(rows.size());
-    for (int row : rows)
+    exported.reserve(viewRows.size());
+    for (int row : viewRows)
         exported.push_back(&document_.Rows()[static_cast<std::size_t>(filter_.mapToSource(filter_.index(row, 0)).row())]);
-    const std::optional<QString> path = AskCsvFile(true, QStringLiteral("Export the record table to a CSV file"));
+    const std::optional<QString> path =
+        AskCsvFile(true, QStringLiteral("Export %1 of the record table to a CSV file").arg(which));
     if (!path) return;
-    // The CSV file never takes the place of a record of the table.
     const QFileInfo target(*path);
     const bool isRecord = target.absoluteDir() == QDir(document_.Folder()) &&
                           std::any_of(document_.Rows().begin(), document_.Rows().end(), [&target](const RecordFileRow& row) {
@@ -190,12 +245,14 @@ void FolderTableWindow::ExportCsv() {
     const std::string csv = std::string(common::Utf8ByteOrderMark) + RecordTableCsv(exported);
     if (const std::optional<file_access::FileError> error = file_access::ReplaceWholeFile(*path, csv))
         return SetStatus(error->message);
-    const auto unread = std::count_if(exported.begin(), exported.end(), [](const RecordFileRow* row) { return !row->bytes; });
-    QString report = QStringLiteral("Exported %1 rows (%2 bytes) to %3.")
-                         .arg(exported.size() - static_cast<std::size_t>(unread))
-                         .arg(csv.size())
-                         .arg(*path);
-    if (unread > 0) report += QStringLiteral(" %1 files that could not be read are left out.").arg(unread);
+    const auto unread = static_cast<std::size_t>(
+        std::count_if(exported.begin(), exported.end(), [](const RecordFileRow* row) { return !row->bytes; }));
+    QString report =
+        QStringLiteral("Exported %1 (%2 bytes) to %3.").arg(Plural(exported.size() - unread, "row")).arg(csv.size()).arg(*path);
+    if (unread > 0) {
+        report += unread == 1 ? QStringLiteral(" 1 file that could not be read is left out.")
+                              : QStringLiteral(" %1 files that could not be read are left out.").arg(unread);
+    }
     SetStatus(report);
 }
 

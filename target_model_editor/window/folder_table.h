@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -36,7 +37,9 @@ public:
     // grelmont's window saved a file: its row shows it, unless the table has changed it.
     void RereadFile(const QString& path);
     void SaveChanged();
+    // Every row the filter shows, in the order on screen; and the selected rows alone.
     void ExportCsv();
+    void ExportSelectedCsv();
     void ImportCsv();
 
 signals:
@@ -51,16 +54,20 @@ private:
     void BuildMenus();
     bool MayDiscardChanges();
     void SetStatus(const QString& text);
+    void ShowRowCount();
+    void Export(const std::vector<int>& viewRows, const QString& which);
     std::optional<QString> AskCsvFile(bool save, const QString& title);
 
     window_controls::FileDialog& dialog_;
     RecordTableDocument document_;
     RecordTableModel model_{document_};
-    RecordFilter filter_;
+    RecordFilter filter_{document_};
     std::optional<std::vector<std::string>> grelmontNames_;  // the type list grelmont has read, if any
     QLineEdit* filterBox_ = nullptr;                         // RecordFilter
+    QLabel* rowCount_ = nullptr;                             // RecordCount: "Showing 12 of 1,000 files"
     QTableView* records_ = nullptr;                          // Records
     QLabel* statusLine_ = nullptr;                           // StatusLine
+    QAction* changedOnly_ = nullptr;                         // ChangedOnly
 };
 
 }  // namespace target_model

@@ -48,6 +48,7 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         if (column.kind == ColumnKind::Field && document_.IsFieldChanged(row, *column.field))
             return QBrush(QColor(0xff, 0xe7, 0xa0));
+        if (!file.bytes) return QBrush(QColor(0xf8, 0xd8, 0xd0));  // a file that could not be read
         return {};
     case Qt::FontRole:
         if (column.kind == ColumnKind::File && document_.IsRowChanged(row)) {
@@ -59,6 +60,9 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         if (column.kind == ColumnKind::File && document_.IsRowChanged(row))
             return QStringLiteral("Changed: SaveChanged patches the file");
+        if (column.kind == ColumnKind::File && !file.bytes) return QString::fromStdString(file.problem);
+        if (column.kind == ColumnKind::Tail || column.kind == ColumnKind::Problem)
+            return QString::fromStdString(CellText(file, column));
         return {};
     default: return {};
     }
@@ -88,12 +92,21 @@ bool RecordTableModel::setData(const QModelIndex& index, const QVariant& value, 
     return !refusal;
 }
 
+RecordFilter::RecordFilter(const RecordTableDocument& document, QObject* parent)
+    : QSortFilterProxyModel(parent), document_(document) {}
+
 void RecordFilter::SetText(const QString& text) {
     text_ = text;
     invalidateFilter();
 }
 
+void RecordFilter::SetChangedOnly(bool changedOnly) {
+    changedOnly_ = changedOnly;
+    invalidateFilter();
+}
+
 bool RecordFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (changedOnly_ && !document_.IsRowChanged(static_cast<std::size_t>(sourceRow))) return false;
     if (text_.isEmpty()) return true;
     const QAbstractItemModel* model = sourceModel();
     for (int column = 0; column < model->columnCount(sourceParent); ++column) {

@@ -34,14 +34,18 @@ private:
 class RecordFilter : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    explicit RecordFilter(const RecordTableDocument& document, QObject* parent = nullptr);
     void SetText(const QString& text);
+    // Keeps the changed rows only.
+    void SetChangedOnly(bool changedOnly);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+    const RecordTableDocument& document_;
     QString text_;
+    bool changedOnly_ = false;
 };
 
 }  // namespace target_model

@@ -200,7 +200,8 @@ void TargetModelWindow::BuildMenus() {
 }
 
 // A table with unsaved changes is only brought up; otherwise it shows the
-// folder of the record on screen.
+// folder of the record on screen, or, with none read, the folder it shows or
+// one the user chooses.
 void TargetModelWindow::OpenFolderTable() {
     if (!folderTable_) {
         folderTable_ = new target_model::FolderTableWindow(*dialog_, this);
@@ -215,7 +216,14 @@ void TargetModelWindow::OpenFolderTable() {
         });
     }
     if (!folderTable_->isWindowModified() || folderTable_->Document().Folder().isEmpty()) {
-        const QString folder = document_.HasRecord() ? QFileInfo(document_.Path()).absolutePath() : startFolder_;
+        QString folder = document_.HasRecord() ? QFileInfo(document_.Path()).absolutePath() : folderTable_->Document().Folder();
+        if (folder.isEmpty()) {
+            const window_controls::KeepDialogSettings kept(*dialog_);
+            dialog_->Title = QStringLiteral("Choose a folder of TModXYZ.dat files");
+            dialog_->InitDir = startFolder_;
+            if (dialog_->ShowFolder() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
+            folder = dialog_->FileName;
+        }
         folderTable_->OpenFolder(folder, document_.NamesRead() ? std::optional(document_.TypeNames()) : std::nullopt);
     }
     folderTable_->show();

@@ -5,6 +5,7 @@
 // (window_preview quenlow FILE summary the folder summary);
 // window_preview grelmont FILE BOX=TEXT types TEXT into the box of that name,
 // and window_preview grelmont FILE table opens the record table of the folder.
+// PREVIEW_SCALE=2 shows the window at twice its first size.
 #include "model_browser_window.h"
 #include "pnameform.h"
 #include "scripted_file_dialog.h"
@@ -17,6 +18,16 @@
 #include <QTabWidget>
 #include <cstring>
 #include <iostream>
+
+namespace {
+
+void Show(QWidget& window) {
+    window.show();
+    const double scale = qEnvironmentVariableIsSet("PREVIEW_SCALE") ? qEnvironmentVariable("PREVIEW_SCALE").toDouble() : 1.0;
+    if (scale > 0) window.resize(window.size() * scale);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -31,7 +42,7 @@ int main(int argc, char* argv[]) {
         dialog.Answer(QDir::current().filePath("Tartypes.txt"));
         dialog.Answer(QDir::current().filePath(file.isEmpty() ? "TMod000.dat" : file));
         window.ReadCommand();
-        window.show();
+        Show(window);
         if (argc > 3 && std::strcmp(argv[3], "table") == 0) {
             window.OpenFolderTable();
         } else if (argc > 3) {
@@ -51,7 +62,7 @@ int main(int argc, char* argv[]) {
             window.findChild<QTabWidget*>("ModelPages")->setCurrentIndex(1);
             window.SelectNodeRow(QString::fromLocal8Bit(argv[3]).toInt());
         }
-        window.show();
+        Show(window);
         return QApplication::exec();
     }
     if (std::strcmp(argv[1], "lunvarre") == 0) {
@@ -64,7 +75,7 @@ int main(int argc, char* argv[]) {
             window.findChild<QLineEdit*>("FindText")->setText(QString::fromLocal8Bit(argv[3]));
             window.Find(string_editor::FindDirection::Next);
         }
-        window.show();
+        Show(window);
         return QApplication::exec();
     }
     std::cerr << "unknown tool\n";
