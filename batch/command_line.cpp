@@ -53,6 +53,10 @@ std::optional<int> CommandLine::Parse(const QStringList& arguments, qsizetype fe
     } else {
         return std::nullopt;
     }
+    return Fault(fault);
+}
+
+int CommandLine::Fault(const QString& fault) const {
     PrintError(fault);
     std::fputs(HelpText().toLocal8Bit().constData(), stderr);
     return UsageError;

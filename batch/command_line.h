@@ -45,6 +45,9 @@ public:
     [[nodiscard]] std::optional<int> Parse(const QStringList& arguments, qsizetype fewest, qsizetype most);
 
     [[nodiscard]] const QCommandLineParser& Parser() const { return parser_; }
+    // A command line that parsed but says something the command cannot take:
+    // the fault and the usage on standard error; gives the exit code.
+    [[nodiscard]] int Fault(const QString& fault) const;
     [[nodiscard]] QStringList Arguments() const { return parser_.positionalArguments(); }
 
 private:

@@ -1,6 +1,8 @@
 // wartime-files convert: a string list between the string file form, the text
-// form and lunvarre's CSV, read and saved as lunvarre reads and saves them.
+// form, lunvarre's CSV and PO files for translators, read and saved as lunvarre
+// reads and saves them, letters through a code page.
 
+#include "code_page.h"
 #include "command_line.h"
 #include "commands.h"
 #include "string_files.h"
@@ -14,16 +16,30 @@ using string_editor::StringList;
 
 bool IsCsvName(const QString& path) { return QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0; }
 
-file_access::FileResult<StringList> ReadList(const QString& path) {
+QString PageName(common::CodePage page) { return QString::fromStdString(common::CodePageName(page)); }
+
+file_access::FileResult<StringList> ReadList(const QString& path, common::CodePage page) {
     if (IsCsvName(path)) {
-        auto imported = string_editor::ImportStringsCsv(path);
+        auto imported = string_editor::ImportStringsCsv(path, page);
         if (auto* error = std::get_if<file_access::FileError>(&imported)) return std::move(*error);
         auto& strings = std::get<string_editor::ImportedStrings>(imported);
         if (strings.readAsCodePage) {
-            PrintError(
-                QStringLiteral("%1 is not UTF-8: read as Windows-1252, as a spreadsheet on Windows saves plain CSV.").arg(path));
+            PrintError(QStringLiteral("%1 is not UTF-8: read as %2, as a spreadsheet on Windows saves plain CSV.")
+                           .arg(path, PageName(page)));
         }
         return std::move(strings.strings);
+    }
+    if (string_editor::IsPoFileName(path)) {
+        auto imported = string_editor::ImportPoFile(path, page);
+        if (auto* error = std::get_if<file_access::FileError>(&imported)) return std::move(*error);
+        auto& po = std::get<string_editor::ImportedPo>(imported);
+        PrintError(QStringLiteral("%1: %2 rows, %3 translated, %4 untranslated and %5 fuzzy (these two give the original).")
+                       .arg(path)
+                       .arg(po.strings.size())
+                       .arg(po.translated)
+                       .arg(po.untranslated)
+                       .arg(po.fuzzy));
+        return std::move(po.strings);
     }
     auto read = string_editor::ReadStringListFile(path);
     if (auto* error = std::get_if<file_access::FileError>(&read)) return std::move(*error);
@@ -51,7 +67,7 @@ std::optional<QString> Refusal(const StringList& list, const QString& out) {
     if (string_editor::IsStringFileName(out)) {
         return string_editor::StringFileRefusal(list);
     }
-    if (IsCsvName(out)) return std::nullopt;
+    if (IsCsvName(out) || string_editor::IsPoFileName(out)) return std::nullopt;
     std::vector<std::size_t> withCr;
     for (std::size_t row = 0; row < list.size(); ++row) {
         if (list[row].find('\r') != std::string::npos) withCr.push_back(row);
@@ -65,10 +81,21 @@ std::optional<QString> Refusal(const StringList& list, const QString& out) {
              withCr.size() == 1 ? QStringLiteral("it") : QStringLiteral("each"));
 }
 
-file_access::FileResult<std::size_t> SaveList(const QString& path, const StringList& list) {
-    if (string_editor::IsStringFileName(path)) return string_editor::SaveStringFile(path, list);
-    if (IsCsvName(path)) return string_editor::ExportStringsCsv(path, list);
-    return string_editor::SaveTextFile(path, list);
+struct Output {
+    QString path;
+    common::CodePage page;
+    std::optional<StringList> original;  // for a translation's PO file
+    QString source;                      // the strings' file, for a PO file's header
+};
+
+file_access::FileResult<std::size_t> SaveList(const Output& out, const StringList& list) {
+    if (string_editor::IsStringFileName(out.path)) return string_editor::SaveStringFile(out.path, list);
+    if (IsCsvName(out.path)) return string_editor::ExportStringsCsv(out.path, list, out.page);
+    if (string_editor::IsPoFileName(out.path)) {
+        return string_editor::ExportPoFile(out.path, list, out.original, out.source,
+                                           QStringLiteral("wartime-files " TOOLS_VERSION), out.page);
+    }
+    return string_editor::SaveTextFile(out.path, list);
 }
 
 }  // namespace
@@ -76,18 +103,41 @@ file_access::FileResult<std::size_t> SaveList(const QString& path, const StringL
 int Convert(const QStringList& arguments) {
     CommandLine line(QStringLiteral("convert"),
                      QStringLiteral("Converts a string list between the string file form (a name ending in .str), lunvarre's "
-                                    "CSV (.csv) and the text form (any other name), reading and saving as lunvarre does. "
+                                    "CSV (.csv), a PO file for translators (.po, .pot: a template, or with --source a "
+                                    "translation) and the text form (any other name), reading and saving as lunvarre does. "
                                     "A list that the form of OUT cannot hold whole is refused, and OUT is left as it was."));
     line.AddArgument(QStringLiteral("IN"), QStringLiteral("The list to read."));
     line.AddArgument(QStringLiteral("OUT"), QStringLiteral("The file to write, replaced whole."));
+    const QCommandLineOption codePage(QStringLiteral("code-page"),
+                                      QStringLiteral("The code page of bytes 128 to 255 in CSV and PO files: 1252 (Western, "
+                                                     "the default), 1250 (Central European) or 1251 (Cyrillic)."),
+                                      QStringLiteral("NUMBER"), QStringLiteral("1252"));
+    const QCommandLineOption source(QStringLiteral("source"),
+                                    QStringLiteral("The original list, for a PO file whose msgids are its strings and whose "
+                                                   "msgstrs are IN's, row by row."),
+                                    QStringLiteral("FILE"));
+    line.AddOption(codePage);
+    line.AddOption(source);
     if (const std::optional<int> done = line.Parse(arguments, 2, 2)) return *done;
+    const std::optional<common::CodePage> page = common::CodePageNumbered(line.Parser().value(codePage).toInt());
+    Output out{line.Arguments().at(1), page.value_or(common::CodePage::Western), std::nullopt, {}};
     const QString in = line.Arguments().at(0);
-    const QString out = line.Arguments().at(1);
+    if (!page) return line.Fault(QStringLiteral("--code-page takes 1252, 1250 or 1251."));
+    if (line.Parser().isSet(source) && !out.path.endsWith(QStringLiteral(".po"), Qt::CaseInsensitive)) {
+        return line.Fault(QStringLiteral("--source goes with an OUT whose name ends in .po."));
+    }
 
-    auto read = ReadList(in);
+    auto read = ReadList(in, out.page);
     const StringList* list = ValueOrReport(read);
     if (!list) return Refused;
-    if (const std::optional<QString> refusal = Refusal(*list, out)) {
+    out.source = QFileInfo(in).fileName();
+    if (line.Parser().isSet(source)) {
+        auto original = ReadList(line.Parser().value(source), out.page);
+        if (!ValueOrReport(original)) return Refused;
+        out.original = std::move(std::get<StringList>(original));
+        out.source = QFileInfo(line.Parser().value(source)).fileName();
+    }
+    if (const std::optional<QString> refusal = Refusal(*list, out.path)) {
         PrintError(*refusal);
         return Refused;
     }

@@ -1,6 +1,7 @@
 // How long the string-file editor takes to read, show and save a string file of
 // 13,107 strings, the most the format can count, to search such a table, to
-// insert and delete one of its rows, and to move it to and from a CSV file.
+// insert and delete one of its rows, and to move it to and from a CSV file and
+// a PO file.
 #include "pnameform.h"
 #include "scripted_file_dialog.h"
 #include "str_format.h"
@@ -136,5 +137,29 @@ void ImportCsvLargestTable(benchmark::State& state) {
     }
 }
 BENCHMARK(ImportCsvLargestTable)->Unit(benchmark::kMillisecond);
+
+void ExportPoLargestTable(benchmark::State& state) {
+    LargestTable table;
+    const QString target = table.folder.filePath("largest.pot");
+    for (auto _ : state) {
+        table.dialog.Answer(target);
+        table.window.ExportPo();
+    }
+}
+BENCHMARK(ExportPoLargestTable)->Unit(benchmark::kMillisecond);
+
+// Each import of the template replaces the list (as one undo step) after the discard question.
+void ImportPoLargestTable(benchmark::State& state) {
+    LargestTable table;
+    const QString source = table.folder.filePath("largest.pot");
+    table.dialog.Answer(source);
+    table.window.ExportPo();
+    for (auto _ : state) {
+        table.dialog.AnswerDiscard(true);
+        table.dialog.Answer(source);
+        table.window.ImportPo();
+    }
+}
+BENCHMARK(ImportPoLargestTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace {
 constexpr char16_t NoBreakSpaceGlyph = u'\u237D';  // the shouldered open box
 constexpr char16_t SoftHyphenGlyph = u'\u2010';
 constexpr char16_t FirstBox = u'\u25A1';  // the unassigned codes, in order, take the boxes from here
+constexpr char16_t LastBox = u'\u25A5';   // no code page here leaves more than five codes unassigned
 
 struct Glyphs {
     std::array<char16_t, 256> glyphs{};
@@ -61,6 +62,11 @@ char16_t GlyphOf(std::uint8_t code, CodePage page) { return GlyphsOf(page).glyph
 
 bool IsStandIn(std::uint8_t code, CodePage page) {
     return code < 0x20 || code == 0x7F || code == 0xA0 || code == 0xAD || !CharacterOfByte(code, page);
+}
+
+bool IsStandInGlyph(char32_t glyph) {
+    const bool controlPicture = (glyph >= 0x2400 && glyph < 0x2420) || glyph == 0x2421;
+    return controlPicture || glyph == NoBreakSpaceGlyph || glyph == SoftHyphenGlyph || (glyph >= FirstBox && glyph <= LastBox);
 }
 
 std::optional<std::uint8_t> ByteOfChar(char32_t character, CodePage page) {

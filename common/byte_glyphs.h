@@ -17,6 +17,9 @@ namespace common {
 // the control codes, the unassigned codes, 160 and 173.
 [[nodiscard]] bool IsStandIn(std::uint8_t code, CodePage page = CodePage::Western);
 
+// A glyph that stands in for a byte with no visible letter, in any code page.
+[[nodiscard]] bool IsStandInGlyph(char32_t glyph);
+
 // The byte a character stands for: its glyph, its letter in the code page, or
 // the character itself where it is a control code (a pasted TAB is code 9).
 // None for any other character.

@@ -3,6 +3,7 @@
 #include "model_files.h"
 #include "str_format.h"
 #include "string_csv.h"
+#include "string_po.h"
 
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,11 @@ int main(int argc, char* argv[]) {
     WriteSeeds(root / "fuzz_typed_fields", {TargetModelSeed('\0'), TargetModelSeed('\xFF')});
     WriteSeeds(root / "fuzz_records_csv", {"File,Width,Score\r\nTMod000.dat,420,7\r\n", "Name;File;LowModel\nTank;TMod000.dat;\n",
                                            "File\tDetailDist\ntmod002.DAT\t-1\n"});
+    WriteSeeds(root / "fuzz_po",
+               {std::get<std::string>(string_editor::BuildPoTemplate({"Tank", "a\n\tb\x01", "", "\x80\x81\xE9"},
+                                                                     {"s.str", "seed"}, common::CodePage::Western)),
+                "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n#, fuzzy\nmsgctxt \"2\"\nmsgid \"b\"\n"
+                "msgstr \"B\"\n\nmsgctxt \"1\"\nmsgid \"\"\n\"a\\n\"\nmsgstr \"\\101\"\n\n#~ msgid \"old\"\n#~ msgstr \"x\"\n"});
     WriteSeeds(root / "fuzz_leading_number", {"12", "&hFFFF", "&o17", "-2.5e3", "1 2", "&h100000000", "1e99999"});
     return 0;
 }

@@ -86,6 +86,7 @@ TEST_F(CommandLineTest, CommandLinesGiveTheirExitCodes) {
         {"grelmont", {"--frobnicate"}, 2, "", "Unknown option 'frobnicate'"},  // with no display at all
         {"quenlow", {"-x", "."}, 2, "", "Unknown option 'x'"},
         {"lunvarre", {"a.str", "b.str"}, 2, "", "Give at most one FILE."},
+        {"lunvarre", {"--code-page", "437"}, 2, "", "--code-page takes 1252, 1250 or 1251."},
         {"lunvarre", {"-platform", "offscreen", "--version"}, 0, "lunvarre " TOOLS_VERSION, ""},  // Qt's own option is left to it
         {"lunvarre", {"a.str", "b.str"}, 2, "", "Give at most one FILE.", true},
         {"wartime-files", {}, 2, "", "Give a command."},
@@ -189,7 +190,7 @@ TEST_F(CommandLineTest, SpreadsheetCsvIsTakenExactlyOrRefused) {
         {"ErrorValue", "File,Armor\ntmod001.DAT,#N/A\n", {}, 1, "\"#N/A\" is a spreadsheet's error value", ""},
         {"FileNotThere", "File,Armor\nTMod042.dat,1\n", {}, 1, "unless --folder names the folder of the files", ""},
         {"SplitByAComma", "row,text\n1,Hello, world\n", {"out.str"}, 1, "past the header's last column", ""},
-        {"Windows1252", "row,text\n1,caf\xE9\n", {"out.str"}, 0, "read as Windows-1252", StrImage({"caf\xE9"})},
+        {"Windows1252", "row,text\n1,caf\xE9\n", {"out.str"}, 0, "read as Western (Windows-1252)", StrImage({"caf\xE9"})},
     };
     const std::map<QString, std::string> before = {{"TMod000.dat", ReadBytes(Path("TMod000.dat"))},
                                                    {"tmod001.DAT", ReadBytes(Path("tmod001.DAT"))}};
@@ -203,6 +204,73 @@ TEST_F(CommandLineTest, SpreadsheetCsvIsTakenExactlyOrRefused) {
         for (const auto& [name, bytes] : before) EXPECT_EQ(ReadBytes(Path(name)), bytes) << c.name;
         EXPECT_EQ(ReadBytes(Path("out.str")), c.written) << c.name;
     }
+}
+
+// The gettext tools judge the PO files convert writes, and what they write
+// comes back: a template, a translation, a merge with a newer original, a file
+// re-wrapped, commented and marked fuzzy by hand, a code page of its own.
+TEST_F(CommandLineTest, TranslatingWithTheGettextTools) {
+    const auto gettext = [this](const QString& command) { return Run("/bin/sh", {"-c", command}); };
+    const string_editor::StringList original = {"Hurricane", "Line one\nline two\n",         "tab\there \"quoted\" \\",
+                                                "",          "\x01\x1F\x7F\x81\x80 caf\xE9", "Flak"};
+    const string_editor::StringList german = {"Hurricane", "Zeile eins\nZeile zwei\n",     "Tab\there",
+                                              "",          "\x01\x1F\x7F\x81\x80 Caf\xE9", "Flak"};
+    WriteBytes(Path("PNAMES.STR"), StrImage(original));
+    WriteBytes(Path("GERMAN.STR"), StrImage(german));
+    ASSERT_EQ(Run("wartime-files", {"convert", "PNAMES.STR", "pnames.pot"}).exitCode, 0);
+    ASSERT_EQ(Run("wartime-files", {"convert", "--source", "PNAMES.STR", "GERMAN.STR", "german.po"}).exitCode, 0);
+    for (const char* po : {"pnames.pot", "german.po"}) {
+        const Finished check = gettext(QStringLiteral("msgfmt --check -o /dev/null %1").arg(po));
+        EXPECT_EQ(check.exitCode, 0) << po << ": " << check.err;
+    }
+    const struct {
+        const char* name;
+        QString command;  // makes in.po
+        string_editor::StringList expected;
+    } routes[] = {
+        {"Msgcat", "msgcat pnames.pot -o in.po", original},
+        {"Translation", "cp german.po in.po", german},
+        {"MsgcatOfTheTranslation", "msgcat --width=24 german.po -o in.po", german},
+    };
+    for (const auto& route : routes) {
+        ASSERT_EQ(gettext(route.command).exitCode, 0) << route.name;
+        ASSERT_EQ(Run("wartime-files", {"convert", "in.po", "back.str"}).exitCode, 0) << route.name;
+        EXPECT_EQ(ReadBytes(Path("back.str")), StrImage(route.expected)) << route.name;
+    }
+
+    // A newer original: row 3 changed, a row added. What did not change keeps its translation.
+    string_editor::StringList newer = original;
+    newer[2] = "tab\there, changed";
+    newer.push_back("Spitfire");
+    WriteBytes(Path("NEWER.STR"), StrImage(newer));
+    ASSERT_EQ(Run("wartime-files", {"convert", "NEWER.STR", "newer.pot"}).exitCode, 0);
+    ASSERT_EQ(gettext("msgmerge --quiet german.po newer.pot -o merged.po").exitCode, 0);
+    const Finished merged = Run("wartime-files", {"convert", "merged.po", "merged.str"});
+    ASSERT_EQ(merged.exitCode, 0) << merged.err;
+    string_editor::StringList expected = german;
+    expected[2] = newer[2];  // fuzzy or untranslated: the new original
+    expected.push_back("Spitfire");
+    EXPECT_EQ(ReadBytes(Path("merged.str")), StrImage(expected));
+
+    // As Poedit saves it: lines wrapped, a translator's comment, an entry marked fuzzy.
+    WriteBytes(Path("edited.po"),
+               "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Language: de\\n\"\n\n"
+               "# checked by the team\n#. row 1, 9 bytes\nmsgctxt \"1\"\nmsgid \"Hurricane\"\nmsgstr \"Hurri\"\n\"kan\"\n\n"
+               "#, fuzzy\nmsgctxt \"2\"\nmsgid \"Flak\"\nmsgstr \"Flugabwehr\"\n");
+    const Finished edited = Run("wartime-files", {"convert", "edited.po", "edited.csv"});
+    EXPECT_EQ(edited.exitCode, 0);
+    EXPECT_NE(edited.err.find("2 rows, 1 translated, 0 untranslated and 1 fuzzy"), std::string::npos) << edited.err;
+    EXPECT_EQ(ReadBytes(Path("edited.csv")), "\xEF\xBB\xBFrow,text\n1,\"Hurrikan\"\n2,\"Flak\"\n");
+
+    // Cyrillic: letters through Windows-1251 both ways.
+    WriteBytes(Path("RUSSIAN.STR"), StrImage({"\xCF\xF0\xE8\xE2\xE5\xF2", "\x98"}));
+    ASSERT_EQ(Run("wartime-files", {"convert", "--code-page", "1251", "RUSSIAN.STR", "ru.pot"}).exitCode, 0);
+    EXPECT_NE(ReadBytes(Path("ru.pot")).find("msgid \"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\""), std::string::npos);
+    EXPECT_EQ(gettext("msgfmt --check -o /dev/null ru.pot").exitCode, 0);
+    ASSERT_EQ(Run("wartime-files", {"convert", "--code-page", "1251", "ru.pot", "ru.str"}).exitCode, 0);
+    EXPECT_EQ(ReadBytes(Path("ru.str")), ReadBytes(Path("RUSSIAN.STR")));
+    EXPECT_EQ(Run("wartime-files", {"convert", "--source", "PNAMES.STR", "GERMAN.STR", "german.pot"}).exitCode, 2);
+    EXPECT_EQ(Run("wartime-files", {"convert", "--code-page", "437", "ru.pot", "ru.str"}).exitCode, 2);
 }
 
 // apply writes every file or none, never one outside its folder or one that is

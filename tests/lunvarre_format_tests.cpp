@@ -1,10 +1,13 @@
 #include "byte_glyphs.h"
+#include "byte_text.h"
 #include "escaped_text.h"
 #include "str_format.h"
 #include "string_csv.h"
 #include "string_find.h"
+#include "string_po.h"
 
 #include <gtest/gtest.h>
+#include <QChar>
 
 #include <optional>
 #include <set>
@@ -166,18 +169,33 @@ TEST(ByteGlyphsTest, EveryCodeHasItsOwnVisibleGlyph) {
 
 namespace {
 
-TEST(FindTest, CaseFoldsTheLatinOneLetterPairsOnly) {
-    for (int code = 0; code < 256; ++code) {
-        const bool capital = (code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7);
-        EXPECT_EQ(FoldCase(static_cast<std::uint8_t>(code)), capital ? code + 0x20 : code) << code;
-        const std::string text(1, static_cast<char>(code));
-        for (int other = 0; other < 256; ++other) {
-            const bool pair = FoldCase(static_cast<std::uint8_t>(code)) == FoldCase(static_cast<std::uint8_t>(other));
-            EXPECT_EQ(FindBytes(text, std::string(1, static_cast<char>(other)), false).has_value(), pair) << code << " " << other;
-            EXPECT_EQ(FindBytes(text, std::string(1, static_cast<char>(other)), true).has_value(), code == other);
+// Without "match case" each code page's capitals match their small letters,
+// and nothing else matches another byte.
+TEST(FindTest, CaseFoldsTheCodePagesLetterPairs) {
+    struct Pair {
+        common::CodePage page;
+        int capital;
+        int small;  // the same as capital: no pair
+    };
+    const Pair pairs[] = {{common::CodePage::Western, 'A', 'a'},           {common::CodePage::Western, 0xC0, 0xE0},
+                          {common::CodePage::Western, 0xD7, 0xD7},         {common::CodePage::Western, 0x8A, 0x9A},
+                          {common::CodePage::Western, 0x9F, 0xFF},         {common::CodePage::CentralEuropean, 0xA3, 0xB3},
+                          {common::CodePage::CentralEuropean, 0x8A, 0x9A}, {common::CodePage::Cyrillic, 0xC0, 0xE0},
+                          {common::CodePage::Cyrillic, 0xA8, 0xB8},        {common::CodePage::Cyrillic, 0x41, 0x61}};
+    for (const Pair& pair : pairs) {
+        const CaseFolding folding = CaseFoldingOf(pair.page);
+        const std::string capital(1, static_cast<char>(pair.capital));
+        const std::string small(1, static_cast<char>(pair.small));
+        EXPECT_TRUE(FindBytes(small, capital, folding)) << pair.capital;
+        EXPECT_EQ(FindBytes(small, capital, ExactCase()).has_value(), pair.capital == pair.small) << pair.capital;
+        for (int code = 0; code < 256; ++code) {
+            const bool folded = folding[static_cast<std::size_t>(code)] != code;
+            const std::optional<char16_t> letter = common::CharacterOfByte(static_cast<std::uint8_t>(code), pair.page);
+            EXPECT_EQ(folded, letter && QChar(*letter).isUpper() && QChar(*letter).toLower() != QChar(*letter) &&
+                                  common::ByteOfCharacter(QChar(*letter).toLower().unicode(), pair.page))
+                << code;
         }
     }
-    EXPECT_FALSE(FindBytes("\xD7", "\xF7", false));  // × and ÷ are no letters
 }
 
 TEST(FindTest, EscapesStandForAnyByte) {
@@ -211,14 +229,15 @@ TEST(FindTest, RowsAfterTheCurrentOneComeFirstAndTheSearchGoesRound) {
                              {-1, FindDirection::Next, 0, false},    {0, FindDirection::Previous, 2, true},
                              {3, FindDirection::Previous, 2, false}, {-1, FindDirection::Previous, 2, false}};
     for (const RowCase& c : cases) {
-        const std::optional<FoundRow> found = FindRow(strings, "TANK", c.current, c.direction, false);
+        const std::optional<FoundRow> found =
+            FindRow(strings, "TANK", c.current, c.direction, CaseFoldingOf(common::CodePage::Western));
         ASSERT_TRUE(found) << c.current;
         EXPECT_EQ(found->row, c.row) << c.current;
         EXPECT_EQ(found->wrapped, c.wrapped) << c.current;
     }
-    EXPECT_EQ(FindRow(strings, "gun", 2, FindDirection::Next, true)->row, 2);  // the current row last
-    EXPECT_FALSE(FindRow(strings, "TANK", 0, FindDirection::Next, true));
-    EXPECT_EQ(FindRow(strings, "flak", 0, FindDirection::Next, true)->position, 0u);
+    EXPECT_EQ(FindRow(strings, "gun", 2, FindDirection::Next, ExactCase())->row, 2);  // the current row last
+    EXPECT_FALSE(FindRow(strings, "TANK", 0, FindDirection::Next, ExactCase()));
+    EXPECT_EQ(FindRow(strings, "flak", 0, FindDirection::Next, ExactCase())->position, 0u);
 }
 
 TEST(FindTest, StandInsAreTheCodesWithoutALetterOfTheirOwn) {
@@ -289,6 +308,74 @@ TEST(StringCsvTest, TakesSpreadsheetLinesExactlyOrRefusesThem) {
                 << c.name << ": " << std::get<CsvImportError>(parsed).message;
         }
     }
+}
+
+// Every byte but NUL and EOT (which a PO file cannot hold) goes out as a
+// letter of the code page or an escape and comes back, under each code page.
+TEST(StringPoTest, EveryByteComesBackUnderEachCodePage) {
+    std::string all;
+    for (int code = 1; code < 256; ++code) {
+        if (code != 4) all += static_cast<char>(code);
+    }
+    const StringList list = {all, "", "two\nlines\n", "\"quoted\" \\ back"};
+    for (const common::CodePage page : common::CodePages()) {
+        const auto po = BuildPoTemplate(list, {"PNAMES.STR", "test 1"}, page);
+        ASSERT_TRUE(std::holds_alternative<std::string>(po)) << std::get<PoRefusal>(po).message;
+        EXPECT_NE(std::get<std::string>(po).find("\\001\\002\\003\\005"), std::string::npos) << "octal escapes";
+        const auto back = ParsePo(std::get<std::string>(po), page);
+        ASSERT_TRUE(std::holds_alternative<ImportedPo>(back)) << std::get<PoRefusal>(back).message;
+        EXPECT_EQ(std::get<ImportedPo>(back).strings, list) << common::CodePageNumber(page);
+        EXPECT_EQ(std::get<ImportedPo>(back).untranslated, list.size());
+    }
+}
+
+// What a PO file cannot hold is refused with its rows; what cannot be read
+// back exactly is refused with the entry's line.
+TEST(StringPoTest, RefusesWithRowsAndLines) {
+    const PoHeader header{"PNAMES.STR", "test 1"};
+    const auto refusal = [](const auto& result) { return std::get<PoRefusal>(result).message; };
+    EXPECT_EQ(refusal(BuildPoTemplate({"a", std::string("b\0c", 3), "d\x04"}, header, common::CodePage::Western)),
+              "rows 2 and 3 hold a NUL byte or byte 4, which a PO file cannot hold; a CSV file can");
+    EXPECT_EQ(refusal(BuildPoTranslation({"a", "b"}, {"a"}, header, common::CodePage::Western)),
+              "the original has 2 rows and the translation 1: a PO file pairs them row by row");
+    EXPECT_NE(
+        refusal(BuildPoTranslation({"a\n", "b"}, {"x", "b"}, header, common::CodePage::Western)).find("row 1 begins or ends"),
+        std::string::npos);
+
+    const std::string head = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    struct Case {
+        const char* name;
+        std::string po;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"NoRowNumber", head + "msgid \"a\"\nmsgstr \"\"\n", "the entry at line 4 has no msgctxt"},
+        {"Repeated", head + "msgctxt \"1\"\nmsgid \"a\"\nmsgstr \"\"\n\nmsgctxt \"1\"\nmsgid \"b\"\nmsgstr \"\"\n",
+         "the entry at line 8 has row 1, as has the entry at line 4"},
+        {"Missing", head + "msgctxt \"2\"\nmsgid \"a\"\nmsgstr \"\"\n", "no entry has row 1, though the file has rows after it"},
+        {"Plural", head + "msgctxt \"1\"\nmsgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"\"\n",
+         "the entry at line 4 has plural forms"},
+        {"NoCode", head + "msgctxt \"1\"\nmsgid \"a\"\nmsgstr \"\xC5\x81\"\n",
+         "the character \"\xC5\x81\" has no code in Western"},
+        {"Latin1", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n", "gives the charset ISO-8859-1"},
+        {"Syntax", head + "msgctxt \"1\"\nmsgid \"a\nmsgstr \"\"\n", "line 5: a string must stand in double quotes"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParsePo(c.po, common::CodePage::Western);
+        ASSERT_TRUE(std::holds_alternative<PoRefusal>(parsed)) << c.name;
+        EXPECT_NE(refusal(parsed).find(c.says), std::string::npos) << c.name << ": " << refusal(parsed);
+    }
+
+    // Fuzzy and untranslated entries give their originals; obsolete ones are left out.
+    const auto taken =
+        ParsePo(head +
+                    "msgctxt \"2\"\nmsgid \"b\"\nmsgstr \"B\"\n\n#, fuzzy\nmsgctxt \"1\"\nmsgid \"a\"\nmsgstr \"A\"\n\n"
+                    "msgctxt \"3\"\nmsgid \"c\"\nmsgstr \"\"\n\n#~ msgctxt \"4\"\n#~ msgid \"d\"\n#~ msgstr \"D\"\n",
+                common::CodePage::Western);
+    ASSERT_TRUE(std::holds_alternative<ImportedPo>(taken)) << refusal(taken);
+    const ImportedPo& po = std::get<ImportedPo>(taken);
+    EXPECT_EQ(po.strings, (StringList{"a", "B", "c"}));
+    EXPECT_EQ(std::vector<std::size_t>({po.translated, po.untranslated, po.fuzzy}), std::vector<std::size_t>({1, 1, 1}));
 }
 
 }  // namespace

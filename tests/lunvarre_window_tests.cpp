@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +40,7 @@ class LunvarreWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
+        QSettings(QStringLiteral("wartimetools"), QStringLiteral("lunvarre")).clear();  // Western, as at a first start
         window_ = std::make_unique<Pnameform>(&dialog_);
     }
 
@@ -844,6 +846,52 @@ TEST_F(LunvarreWindowTest, UndoAndRedoNameTheirStep) {
     undo->trigger();
     EXPECT_EQ(redo->text(), "&Redo Insert row 2");
     EXPECT_FALSE(undo->isEnabled());
+}
+
+// The code page decides what the grid, the edit box, find and CSV show and
+// take; the bytes stay, and the choice is remembered.
+TEST_F(LunvarreWindowTest, CodePageGoesThroughGridBoxFindAndCsv) {
+    Read("names.str", StrImage({"\xA3\xF3"
+                                "d\x9F",
+                                "x"}));
+    auto* grid = Find<QTableView>("Grid");
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("\u00A3\u00F3d\u0178"));  // £ó dŸ in Western
+    window_->findChild<QAction*>("CodePage1250")->trigger();
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("\u0141\u00F3d\u017A"));  // Łódź
+    EXPECT_EQ(Text("CodePageShown"), "Central European (Windows-1250)");
+    ClickRow(1);
+    TypeCharacter(QChar(0x0142));  // ł, byte B3 in Windows-1250
+    Click("Command3");
+    EXPECT_EQ(window_->Strings()[1], "\xB3x");
+    Find<QLineEdit>("FindText")->setText(QStringLiteral("\u0141\u00D3"));  // ŁÓ finds łó... and Łó
+    window_->Find(string_editor::FindDirection::Next);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    dialog_.Answer(Path("out.csv"));
+    window_->ExportCsv();
+    EXPECT_EQ(ReadBytes(Path("out.csv")),
+              "\xEF\xBB\xBFrow,text\n1,\"\xC5\x81\xC3\xB3"
+              "d\xC5\xBA\"\n2,\"\xC5\x82x\"\n");
+
+    Pnameform again(&dialog_);
+    EXPECT_TRUE(again.findChild<QAction*>("CodePage1250")->isChecked());
+}
+
+// A template goes out for translators; a translation comes back as one step.
+TEST_F(LunvarreWindowTest, PoFilesGoOutAndComeBack) {
+    Read("names.str", StrImage({"Tank", "Ship"}));
+    dialog_.Answer(Path("names.pot"));
+    window_->findChild<QAction*>("ExportPo")->trigger();
+    EXPECT_EQ(dialog_.Requests().back().filter, "PO files|*.po;*.pot|All files|*.*");
+    EXPECT_NE(ReadBytes(Path("names.pot")).find("msgctxt \"2\"\nmsgid \"Ship\"\nmsgstr \"\"\n"), std::string::npos);
+    WriteBytes(Path("german.po"),
+               "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\nmsgctxt \"1\"\nmsgid \"Tank\"\n"
+               "msgstr \"Panzer\"\n\nmsgctxt \"2\"\nmsgid \"Ship\"\nmsgstr \"\"\n");
+    dialog_.Answer(Path("german.po"));
+    window_->findChild<QAction*>("ImportPo")->trigger();
+    EXPECT_EQ(window_->Strings(), (StringList{"Panzer", "Ship"}));
+    EXPECT_TRUE(Text("StatusLine").endsWith("1 translated, 1 untranslated and 0 fuzzy, which keep their originals."))
+        << Text("StatusLine").toStdString();
+    EXPECT_EQ(window_->findChild<QAction*>("Undo")->text(), "&Undo Import of german.po");
 }
 
 }  // namespace

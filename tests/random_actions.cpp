@@ -25,6 +25,7 @@
 #include "record_layout.h"
 #include "str_format.h"
 #include "string_csv.h"
+#include "string_po.h"
 #include "support/user_input.h"
 #include "target_model_files.h"
 #include "target_model_window.h"
@@ -44,7 +45,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSortFilterProxyModel>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -1034,8 +1037,9 @@ class LunvarreRun {
 public:
     LunvarreRun(Sandbox& sandbox, Random& random)
         : sandbox_(sandbox), random_(random), dialog_(random, [this](bool save) {
-              const QString suffixes[] = {QStringLiteral(".str"), QStringLiteral(".txt"), QStringLiteral(".csv")};
-              return sandbox_.Answers(save, suffixes[random_.Below(3)]);
+              const QString suffixes[] = {QStringLiteral(".str"), QStringLiteral(".txt"), QStringLiteral(".csv"),
+                                          QStringLiteral(".po")};
+              return sandbox_.Answers(save, suffixes[random_.Below(4)]);
           }) {
         std::string all(256, '\0');
         for (int code = 0; code < 256; ++code) all[static_cast<std::size_t>(code)] = static_cast<char>(code);
@@ -1050,6 +1054,18 @@ public:
         sandbox_.Put("gap.csv", "row,text\r\n1,a\r\n3,c\r\n");
         sandbox_.Put("escape.csv", "row,text\r\n1,a\\qb\r\n");
         sandbox_.Put("foreign.csv", "row,text\r\n1,\xC5\x81\r\n");
+        // PO files: a template of the names, a translation with a fuzzy entry, and refused ones.
+        const string_editor::StringList translatable = {"Hurricane", "Spitfire\tMk IX", "\x8A\xE8\xC0", "",
+                                                        "Line one\r\nline two"};
+        sandbox_.Put("names.pot", std::get<std::string>(string_editor::BuildPoTemplate(translatable, {"names.str", "test"},
+                                                                                       common::CodePage::Western)));
+        const std::string head = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+        sandbox_.Put("german.po",
+                     head + "msgctxt \"2\"\nmsgid \"b\"\nmsgstr \"B\"\n\n#, fuzzy\nmsgctxt \"1\"\nmsgid \"a\"\nmsgstr \"A\"\n");
+        sandbox_.Put("polish.po", head +
+                                      "msgctxt \"1\"\nmsgid \"a\"\nmsgstr \"\xC5\x81\xC3\xB3"
+                                      "d\xC5\xBA\"\n");
+        sandbox_.Put("plural.po", head + "msgctxt \"1\"\nmsgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"\"\n");
         sandbox_.Folder("dir.str");
         sandbox_.Missing("missing.str");
         sandbox_.ReadOnly("locked.str", Image({"locked"}));
@@ -1075,7 +1091,7 @@ public:
         strFormBefore_ = window_->Document().InStringFileForm();
         saves_.clear();
         // Text typed for the current row that "Edit" has not stored, and the list with it stored.
-        typedBefore_ = currentBefore_ >= 0 ? string_editor::FromGlyphs(EditText()) : std::nullopt;
+        typedBefore_ = currentBefore_ >= 0 ? string_editor::FromGlyphs(EditText(), window_->CodePage()) : std::nullopt;
         if (typedBefore_ && *typedBefore_ == listBefore_[static_cast<std::size_t>(currentBefore_)]) typedBefore_.reset();
         listWithTyped_ = listBefore_;
         if (typedBefore_) listWithTyped_[static_cast<std::size_t>(currentBefore_)] = *typedBefore_;
@@ -1124,7 +1140,8 @@ public:
         const auto file = fileContents_.find(document.SavedPath());
         const bool listSaved = file == fileContents_.end() ? list.empty() : list == file->second;
         const int current = CurrentRow();
-        const bool pendingText = current >= 0 && string_editor::FromGlyphs(EditText()) != list[static_cast<std::size_t>(current)];
+        const bool pendingText =
+            current >= 0 && string_editor::FromGlyphs(EditText(), window_->CodePage()) != list[static_cast<std::size_t>(current)];
         Check(window_->isWindowModified() == (!listSaved || pendingText),
               "the unsaved marker (" + std::to_string(window_->isWindowModified()) + ") does not match the list (saved " +
                   std::to_string(listSaved) + " in " + document.SavedPath().toStdString() + ") and the edit box (pending " +
@@ -1132,8 +1149,9 @@ public:
         CheckCapacity(list);
         CheckHistoryGivesTheListRead(list);
         // Whatever was typed, pasted or undone, the boxes hold bytes only.
-        Check(string_editor::FromGlyphs(EditText()).has_value(), "the edit box holds a character with no 8-bit code");
-        Check(string_editor::FromGlyphs(window_->findChild<QLineEdit*>("FindText")->text()).has_value(),
+        Check(string_editor::FromGlyphs(EditText(), window_->CodePage()).has_value(),
+              "the edit box holds a character with no 8-bit code");
+        Check(string_editor::FromGlyphs(window_->findChild<QLineEdit*>("FindText")->text(), window_->CodePage()).has_value(),
               "the find box holds a character with no 8-bit code");
     }
 
@@ -1175,7 +1193,7 @@ private:
         const bool typing = done.find("Text1") != std::string::npos || done.find("Command5") != std::string::npos ||
                             done.find("Command6") != std::string::npos || done.find("Command7") != std::string::npos;
         if (typing) return;
-        const bool inBox = string_editor::FromGlyphs(EditText()) == *typedBefore_;
+        const bool inBox = string_editor::FromGlyphs(EditText(), window_->CodePage()) == *typedBefore_;
         const bool inList = std::find(list.begin(), list.end(), *typedBefore_) != list.end();
         Check(inBox || inList, "typed text was lost without a Discard answer");
     }
@@ -1196,17 +1214,31 @@ private:
         fileContents_[path] = readable;  // a list that the text form splits stays unsaved
     }
 
-    static bool CsvRequest(const RandomDialog::Request& request) { return request.filter.startsWith("CSV files"); }
+    // A CSV or PO file's dialog, not one of the list's own files.
+    static bool CsvRequest(const RandomDialog::Request& request) {
+        return request.filter.startsWith("CSV files") || request.filter.startsWith("PO files");
+    }
     [[nodiscard]] bool IsCsvDialog(bool save) const { return dialog_.Accepted(save, CsvRequest).has_value(); }
+
+    // The list a CSV or PO file gives (as the action's dialog asked for one), read in the
+    // window's code page; none where it is refused.
+    std::optional<string_editor::StringList> ExchangedList(bool save, const std::string& bytes) const {
+        if (dialog_.Accepted(save, [](const RandomDialog::Request& request) { return request.filter.startsWith("PO files"); })) {
+            auto parsed = string_editor::ParsePo(bytes, window_->CodePage());
+            if (auto* given = std::get_if<string_editor::ImportedPo>(&parsed)) return std::move(given->strings);
+            return std::nullopt;
+        }
+        auto parsed = string_editor::ParseStringsCsv(bytes, window_->CodePage());
+        if (auto* given = std::get_if<string_editor::ImportedStrings>(&parsed)) return std::move(given->strings);
+        return std::nullopt;
+    }
 
     // An import gives the file's strings, or, refused, changes nothing.
     void CheckImported(const QString& path, const Snapshot& files, const string_editor::StringList& list,
                        bool typedStored) const {
         std::optional<string_editor::StringList> strings;
-        if (const auto file = files.find(path); file != files.end() && file->second) {
-            auto parsed = string_editor::ParseStringsCsv(*file->second);
-            if (auto* given = std::get_if<string_editor::ImportedStrings>(&parsed)) strings = std::move(given->strings);
-        }
+        if (const auto file = files.find(path); file != files.end() && file->second)
+            strings = ExchangedList(false, *file->second);
         if (strings) {
             Check(list == *strings, "an import does not give the file's strings: " + path.toStdString());
         } else {
@@ -1218,11 +1250,8 @@ private:
     }
 
     // An export read back gives the list on screen.
-    static void CheckExported(const QString& path, const string_editor::StringList& list) {
-        const auto imported = string_editor::ParseStringsCsv(ReadBytes(path));
-        Check(std::holds_alternative<string_editor::ImportedStrings>(imported) &&
-                  std::get<string_editor::ImportedStrings>(imported).strings == list,
-              "an export does not read back as the list: " + path.toStdString());
+    void CheckExported(const QString& path, const string_editor::StringList& list) const {
+        Check(ExchangedList(true, ReadBytes(path)) == list, "an export does not read back as the list: " + path.toStdString());
     }
 
     void CheckCapacity(const string_editor::StringList& list) {
@@ -1498,6 +1527,8 @@ int Usage() {
 
 int Run(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);  // lunvarre's remembered code page goes to a test folder
+    QSettings(QStringLiteral("wartimetools"), QStringLiteral("lunvarre")).clear();
     if (argc != 6 || std::strcmp(argv[2], "--seed") != 0 || std::strcmp(argv[4], "--actions") != 0) return Usage();
     const std::string tool = argv[1];
     trace.seed = std::strtoull(argv[3], nullptr, 10);

@@ -21,6 +21,7 @@ struct Parser {
         parser.setApplicationDescription(facts.summary);
         parser.addOption(help);
         parser.addOption(version);
+        for (const QCommandLineOption& option : facts.options) parser.addOption(option);
         parser.addPositionalArgument(facts.pathName, facts.pathHelp, QStringLiteral("[%1]").arg(facts.pathName));
     }
 
@@ -95,7 +96,20 @@ std::optional<int> AnswerWithoutWindow(const ProgramFacts& facts, int argc, char
     if (parsed.parser.positionalArguments().size() > 1) {
         return UsageFault(parsed, facts, QStringLiteral("Give at most one %1.").arg(facts.pathName));
     }
+    if (facts.checkOptions) {
+        if (const std::optional<QString> fault = facts.checkOptions(parsed.parser)) return UsageFault(parsed, facts, *fault);
+    }
     return std::nullopt;
+}
+
+QMap<QString, QString> OptionsGiven(const ProgramFacts& facts, const QStringList& arguments) {
+    Parser parsed(facts);
+    QMap<QString, QString> given;
+    if (!parsed.parser.parse(arguments)) return given;
+    for (const QCommandLineOption& option : facts.options) {
+        if (parsed.parser.isSet(option)) given.insert(option.names().front(), parsed.parser.value(option));
+    }
+    return given;
 }
 
 std::variant<std::optional<QString>, int> PathToOpen(const ProgramFacts& facts, const QStringList& arguments) {

@@ -3,18 +3,26 @@
 // --version, and the one file or folder its command line may name.
 
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <variant>
 
 namespace window_controls {
 
 struct ProgramFacts {
-    QString name;      // grelmont
-    QString summary;   // the first line of --help
-    QString pathName;  // FILE, or FILE|FOLDER
-    QString pathHelp;  // what a path given is opened as
+    QString name;                            // grelmont
+    QString summary;                         // the first line of --help
+    QString pathName;                        // FILE, or FILE|FOLDER
+    QString pathHelp;                        // what a path given is opened as
+    QList<QCommandLineOption> options = {};  // the program's own, beside --help and --version
+    // Why the options given cannot be taken, or nothing.
+    std::function<std::optional<QString>(const QCommandLineParser&)> checkOptions = {};
 };
 
 // Names the program for the desktop (so that Wayland finds its entry and icon).
@@ -32,7 +40,11 @@ std::optional<int> AnswerWithoutWindow(const ProgramFacts& facts, int argc, char
 // application leaves once it has taken its own (-platform and the like).
 std::variant<std::optional<QString>, int> PathToOpen(const ProgramFacts& facts, const QStringList& arguments);
 
-// The whole start of a window program: the command line, the window, the path.
+// The program's own options given, by name, with their values.
+QMap<QString, QString> OptionsGiven(const ProgramFacts& facts, const QStringList& arguments);
+
+// The whole start of a window program: the command line, the window, its
+// options (UseOptions, where it has some), the path.
 template <typename Window>
 int RunWindowProgram(const ProgramFacts& facts, int argc, char* argv[]) {
     NameProgram(facts);
@@ -41,6 +53,9 @@ int RunWindowProgram(const ProgramFacts& facts, int argc, char* argv[]) {
     const std::variant<std::optional<QString>, int> start = PathToOpen(facts, QApplication::arguments());
     if (const int* exitCode = std::get_if<int>(&start)) return *exitCode;
     Window window;
+    if constexpr (requires { window.UseOptions(QMap<QString, QString>()); }) {
+        window.UseOptions(OptionsGiven(facts, QApplication::arguments()));
+    }
     window.show();
     if (const auto* path = std::get_if<std::optional<QString>>(&start); path && *path) window.OpenPath(**path);
     return QApplication::exec();

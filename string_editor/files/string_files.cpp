@@ -68,4 +68,30 @@ file_access::FileResult<std::size_t> ExportStringsCsv(const QString& path, const
     return ReplaceWith(path, std::string(common::Utf8ByteOrderMark) + BuildStringsCsv(list, page));
 }
 
+bool IsPoFileName(const QString& path) {
+    return path.endsWith(QStringLiteral(".po"), Qt::CaseInsensitive) ||
+           path.endsWith(QStringLiteral(".pot"), Qt::CaseInsensitive);
+}
+
+file_access::FileResult<ImportedPo> ImportPoFile(const QString& path, common::CodePage page) {
+    auto read = file_access::ReadBytes(path);
+    if (auto* error = std::get_if<file_access::FileError>(&read)) return std::move(*error);
+    std::variant<ImportedPo, PoRefusal> parsed = ParsePo(file_access::View(std::get<QByteArray>(read)), page);
+    if (const auto* refused = std::get_if<PoRefusal>(&parsed)) return file_access::NotImported(path, refused->message);
+    return std::move(std::get<ImportedPo>(parsed));
+}
+
+file_access::FileResult<std::size_t> ExportPoFile(const QString& path, const StringList& list,
+                                                  const std::optional<StringList>& original, const QString& source,
+                                                  const QString& program, common::CodePage page) {
+    const PoHeader header{source.toStdString(), program.toStdString()};
+    std::variant<std::string, PoRefusal> po =
+        original ? BuildPoTranslation(*original, list, header, page) : BuildPoTemplate(list, header, page);
+    if (const auto* refused = std::get_if<PoRefusal>(&po)) {
+        const QString reason = QString::fromStdString(refused->message);
+        return file_access::FileError{QStringLiteral("Not saved: %1.").arg(reason), reason};
+    }
+    return ReplaceWith(path, std::get<std::string>(po));
+}
+
 }  // namespace string_editor

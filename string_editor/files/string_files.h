@@ -5,6 +5,7 @@
 #include "file_error.h"
 #include "str_format.h"
 #include "string_csv.h"
+#include "string_po.h"
 
 #include <QString>
 #include <optional>
@@ -43,5 +44,21 @@ struct StringListFile {
 // Starts with UTF-8's byte-order mark, so that spreadsheets everywhere read it as UTF-8.
 [[nodiscard]] file_access::FileResult<std::size_t> ExportStringsCsv(const QString& path, const StringList& list,
                                                                     common::CodePage page = common::CodePage::Western);
+
+// A name ending in ".po" or ".pot" in any letter case.
+[[nodiscard]] bool IsPoFileName(const QString& path);
+
+// The list a PO file gives (see ParsePo). Errors: "Could not open PATH:
+// reason", and "Not imported from PATH: what is wrong, naming the entry's line."
+[[nodiscard]] file_access::FileResult<ImportedPo> ImportPoFile(const QString& path, common::CodePage page);
+
+// A template of the list (no translation), or, given the original, a
+// translation: the original's strings as msgids, the list's as msgstrs. A list
+// a PO file cannot hold is refused before anything is opened ("Not saved: rows
+// 3 and 9 hold …"). `source` names the strings' file in the header, `program`
+// what wrote it.
+[[nodiscard]] file_access::FileResult<std::size_t> ExportPoFile(const QString& path, const StringList& list,
+                                                                const std::optional<StringList>& original, const QString& source,
+                                                                const QString& program, common::CodePage page);
 
 }  // namespace string_editor

@@ -1,9 +1,11 @@
 #pragma once
 // Finding bytes in the string list (the find text's escapes are read by
-// common::ReadEscapes); without "match case" the Latin-1 letters match either case.
+// common::ReadEscapes); without "match case" the code page's letters match
+// either case, as a case folding gives them.
 
 #include "str_format.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,11 +13,15 @@
 
 namespace string_editor {
 
-// A–Z and the Latin-1 capitals À–Þ (not ×) as their small letters; every other byte as itself.
-[[nodiscard]] std::uint8_t FoldCase(std::uint8_t byte);
+// Each byte's small letter where it is a capital, itself otherwise: two bytes
+// match when they fold to the same byte.
+using CaseFolding = std::array<std::uint8_t, 256>;
+
+// Every byte as itself: "match case".
+[[nodiscard]] const CaseFolding& ExactCase();
 
 // Where the needle first stands in the text, or none.
-[[nodiscard]] std::optional<std::size_t> FindBytes(std::string_view text, std::string_view needle, bool matchCase);
+[[nodiscard]] std::optional<std::size_t> FindBytes(std::string_view text, std::string_view needle, const CaseFolding& folding);
 
 struct FoundRow {
     int row = 0;
@@ -28,6 +34,6 @@ enum class FindDirection { Next, Previous };
 // The first row after (or before) `current` whose string holds the needle,
 // going round past the end; `current` itself comes last. -1 for no current row.
 [[nodiscard]] std::optional<FoundRow> FindRow(const StringList& strings, std::string_view needle, int current,
-                                              FindDirection direction, bool matchCase);
+                                              FindDirection direction, const CaseFolding& folding);
 
 }  // namespace string_editor

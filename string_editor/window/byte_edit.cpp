@@ -20,7 +20,13 @@ ByteEdit::ByteEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(document(), &QTextDocument::contentsChanged, this, &ByteEdit::GuardEightBitText);
 }
 
-void ByteEdit::SetBytes(const std::string& bytes) { setPlainText(ToGlyphs(bytes)); }
+void ByteEdit::SetBytes(const std::string& bytes) { setPlainText(ToGlyphs(bytes, page_)); }
+
+void ByteEdit::SetCodePage(common::CodePage page) {
+    const std::optional<std::string> bytes = Bytes();
+    page_ = page;
+    if (bytes) SetBytes(*bytes);
+}
 
 void ByteEdit::SelectBytes(std::size_t start, std::size_t length) {
     QTextCursor cursor = textCursor();
@@ -33,19 +39,19 @@ void ByteEdit::SelectBytes(std::size_t start, std::size_t length) {
 void ByteEdit::ReplaceBytes(const std::string& bytes) {
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
-    cursor.insertText(ToGlyphs(bytes));
+    cursor.insertText(ToGlyphs(bytes, page_));
     moveCursor(QTextCursor::Start);  // where a newly set text puts it
 }
 
 std::optional<std::string> ByteEdit::Bytes() const {
     // toPlainText() would turn CR and the no-break space into other characters.
-    return FromGlyphs(document()->toRawText());
+    return FromGlyphs(document()->toRawText(), page_);
 }
 
 void ByteEdit::GuardEightBitText() {
     if (guarding_) return;
     const QString text = document()->toRawText();
-    if (FromGlyphs(text)) {
+    if (FromGlyphs(text, page_)) {
         lastGoodText_ = text;
         return;
     }
@@ -70,12 +76,12 @@ void ByteEdit::GuardEightBitText() {
 bool ByteEdit::InsertAsBytes(const QString& text) {
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));  // a pasted line end is one line feed
-    const std::optional<std::string> bytes = FromGlyphs(normalized);
+    const std::optional<std::string> bytes = FromGlyphs(normalized, page_);
     if (!bytes) {
         emit refused(text);
         return false;
     }
-    insertPlainText(ToGlyphs(*bytes));
+    insertPlainText(ToGlyphs(*bytes, page_));
     return true;
 }
 
@@ -134,7 +140,7 @@ void ByteEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void ByteEdit::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = event->commitString();
-    if (!commit.isEmpty() && !FromGlyphs(commit)) {
+    if (!commit.isEmpty() && !FromGlyphs(commit, page_)) {
         emit refused(commit);
         event->accept();
         return;

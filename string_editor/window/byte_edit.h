@@ -6,6 +6,8 @@
 // undo, anything the toolkit adds), a change that leaves such a character in it
 // is taken back at once, so the document never holds one.
 
+#include "code_page.h"
+
 #include <QPlainTextEdit>
 #include <optional>
 #include <string>
@@ -19,6 +21,8 @@ public:
 
     // A new text, with a fresh typing history (a row loaded, the box cleared).
     void SetBytes(const std::string& bytes);
+    // The code page the bytes are shown in; the box's bytes stay.
+    void SetCodePage(common::CodePage page);
     // A new text as one step of the typing history (an insert), so Ctrl+Z takes it back.
     void ReplaceBytes(const std::string& bytes);
     // Selects `length` bytes from `start` without a key or mouse release of the
@@ -52,6 +56,7 @@ private:
     // it held before, within the same undo step.
     void GuardEightBitText();
 
+    common::CodePage page_ = common::CodePage::Western;
     QString lastGoodText_;
     bool guarding_ = false;
     bool releasesIgnored_ = false;

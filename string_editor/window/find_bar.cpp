@@ -19,8 +19,13 @@ namespace {
 // 8-bit code, as in the edit box.
 class EightBitValidator : public QValidator {
 public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& /*position*/) const override { return FromGlyphs(input) ? Acceptable : Invalid; }
+    explicit EightBitValidator(const FindBar* bar) : QValidator(nullptr), bar_(bar) {}
+    State validate(QString& input, int& /*position*/) const override {
+        return FromGlyphs(input, bar_->CodePage()) ? Acceptable : Invalid;
+    }
+
+private:
+    const FindBar* bar_;
 };
 
 // Enter finds the next match, Shift+Enter the previous one.
@@ -53,14 +58,16 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
 
     text_ = new FindTextBox(this, this);
     text_->setObjectName("FindText");
-    text_->setValidator(new EightBitValidator(text_));
+    auto* validator = new EightBitValidator(this);
+    validator->setParent(text_);
+    text_->setValidator(validator);
     text_->setToolTip(QStringLiteral("Escapes: \\n \\t \\r \\0 \\\\ and \\xHH for any byte"));
     row->addWidget(text_, 1);
     connect(text_, &QLineEdit::inputRejected, this, [this] { emit refused(QStringLiteral("the typed text")); });
     // Whatever else sets the text (the box's own undo, anything the toolkit
     // adds), a character with no 8-bit code is never kept.
     connect(text_, &QLineEdit::textChanged, this, [this, lastGood = QString()](const QString& text) mutable {
-        if (FromGlyphs(text)) {
+        if (FromGlyphs(text, page_)) {
             lastGood = text;
             return;
         }
@@ -97,7 +104,13 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
     addAction(escape);
 }
 
-std::optional<std::string> FindBar::TypedBytes() const { return FromGlyphs(text_->text()); }
+std::optional<std::string> FindBar::TypedBytes() const { return FromGlyphs(text_->text(), page_); }
+
+void FindBar::SetCodePage(common::CodePage page) {
+    const std::optional<std::string> bytes = TypedBytes();
+    page_ = page;
+    if (bytes) text_->setText(ToGlyphs(*bytes, page_));
+}
 
 bool FindBar::MatchCase() const { return matchCase_->isChecked(); }
 

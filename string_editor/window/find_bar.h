@@ -2,6 +2,7 @@
 // The find bar under the string grid: the text to find (bytes, one glyph each,
 // with escapes), "Next", "Previous", "Match case" and a close button.
 
+#include "code_page.h"
 #include "string_find.h"
 
 #include <QWidget>
@@ -23,6 +24,9 @@ public:
     [[nodiscard]] std::optional<std::string> TypedBytes() const;
     [[nodiscard]] bool MatchCase() const;
     void FocusText();
+    // The code page the find text is shown in; its bytes stay.
+    void SetCodePage(common::CodePage page);
+    [[nodiscard]] common::CodePage CodePage() const { return page_; }
 
 signals:
     void findRequested(FindDirection direction);
@@ -32,6 +36,7 @@ signals:
 private:
     QLineEdit* text_ = nullptr;
     QCheckBox* matchCase_ = nullptr;
+    common::CodePage page_ = common::CodePage::Western;
 };
 
 }  // namespace string_editor

@@ -2,6 +2,7 @@
 
 #include "byte_edit.h"
 #include "byte_text.h"
+#include "counted.h"
 #include "editor_conventions.h"
 #include "escaped_text.h"
 #include "file_dialog.h"
@@ -35,11 +36,6 @@ using window_controls::SetAutoText;
 const char* const ReadFilter = "String files|*.str|Text files|*.txt|All files|*.*";
 const QString Program = QStringLiteral("lunvarre " TOOLS_VERSION);
 
-// "1 string", "13 strings".
-QString CountOf(std::size_t count, const char* noun) {
-    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun), count == 1 ? QString() : QStringLiteral("s"));
-}
-
 }  // namespace
 
 Pnameform::Pnameform(window_controls::FileDialog* dialog, QWidget* parent) : QMainWindow(parent), dialog_(dialog) {
@@ -54,6 +50,7 @@ Pnameform::Pnameform(window_controls::FileDialog* dialog, QWidget* parent) : QMa
     ConnectEditing();
     ConnectFindBar();
     ShowCapacity();
+    UseStoredCodePage();
 }
 
 Pnameform::~Pnameform() = default;
@@ -105,6 +102,8 @@ void Pnameform::BuildMenus() {
     file->addSeparator();
     AddMenuAction(this, file, "ImportCsv", QStringLiteral("&Import CSV…"), {}, [this] { ImportCsv(); });
     AddMenuAction(this, file, "ExportCsv", QStringLiteral("&Export CSV…"), {}, [this] { ExportCsv(); });
+    AddMenuAction(this, file, "ExportPo", QStringLiteral("Export for &translation (PO)…"), {}, [this] { ExportPo(); });
+    AddMenuAction(this, file, "ImportPo", QStringLiteral("Import trans&lation (PO)…"), {}, [this] { ImportPo(); });
     file->addSeparator();
     window_controls::AddQuitAction(this, file);
 
@@ -148,6 +147,7 @@ void Pnameform::BuildMenus() {
                   [this] { Find(FindDirection::Next); });
     AddMenuAction(this, edit, "FindPreviousRow", QStringLiteral("Find &previous"), keys(Qt::SHIFT | Qt::Key_F3),
                   [this] { Find(FindDirection::Previous); });
+    BuildCodePageMenu();
 }
 
 int Pnameform::CurrentRow() const {
@@ -211,7 +211,7 @@ void Pnameform::Load(const std::optional<QString>& dropped) {
     SetStatus(std::get<StringDocument::ReadFacts>(read).lfLineEndsOnly
                   ? QStringLiteral("Read %1 from %2: its lines end in LF only, and the text form ends a line at CR, "
                                    "so each LF stays inside its string.")
-                        .arg(CountOf(count, "string"), path)
+                        .arg(Counted(count, "string"), path)
                   : QString());
     ShowFileName(path);
     SetAutoText(count_, QString::number(count));
@@ -238,7 +238,7 @@ bool Pnameform::SaveStringFile() {
         return false;
     }
     SetStatus(QStringLiteral("Saved %1 (%2) to %3.")
-                  .arg(CountOf(document_.Strings().size(), "string"), CountOf(std::get<std::size_t>(written), "byte"), path));
+                  .arg(Counted(document_.Strings().size(), "string"), Counted(std::get<std::size_t>(written), "byte"), path));
     ShowFileName(path);
     return true;
 }
@@ -256,7 +256,7 @@ bool Pnameform::SaveTextFile() {
     }
     const StringList& strings = document_.Strings();
     QString report = QStringLiteral("Saved %1 (%2) to %3.")
-                         .arg(CountOf(strings.size(), "string"), CountOf(std::get<std::size_t>(written), "byte"), path);
+                         .arg(Counted(strings.size(), "string"), Counted(std::get<std::size_t>(written), "byte"), path);
     // The text form ends a line at every CR: such strings do not come back whole.
     const auto withCr = std::count_if(strings.begin(), strings.end(),
                                       [](const std::string& string) { return string.find('\r') != std::string::npos; });
@@ -276,50 +276,6 @@ void Pnameform::NewList() {
     document_.StartNewList();
     editBox_->SetBytes({});
     SetStatus(QStringLiteral("A new, empty list."));
-}
-
-std::optional<QString> Pnameform::AskCsvFile(bool save, const QString& title, const QString& proposed) {
-    const window_controls::KeepDialogSettings kept(*dialog_);
-    dialog_->Title = title;
-    dialog_->Filter = QStringLiteral("CSV files|*.csv|All files|*.*");
-    dialog_->FileName = proposed;
-    dialog_->InitDir = QDir::currentPath();
-    const window_controls::DialogOutcome outcome = save ? dialog_->ShowSave() : dialog_->ShowOpen();
-    const QString chosen = dialog_->FileName;
-    if (outcome == window_controls::DialogOutcome::Cancelled || chosen.isEmpty()) return std::nullopt;
-    return chosen;
-}
-
-// The CSV file's strings replace the list as one step of the history; a file
-// that cannot give a list changes nothing.
-void Pnameform::ImportCsv() {
-    if (!MayDiscardChanges()) return;
-    const std::optional<QString> path = AskCsvFile(false, QStringLiteral("Import strings from a CSV file"), QString());
-    if (!path) return;
-    file_access::FileResult<ImportedStrings> imported = ImportStringsCsv(*path);
-    if (const auto* error = std::get_if<file_access::FileError>(&imported)) return SetStatus(error->message);
-    ImportedStrings& strings = std::get<ImportedStrings>(imported);
-    const std::size_t count = strings.strings.size();
-    editBox_->SetBytes({});
-    document_.ReplaceStrings(std::move(strings.strings), QStringLiteral("Import of %1").arg(QFileInfo(*path).fileName()));
-    grid_->setCurrentIndex({});
-    QString report = QStringLiteral("Imported %1 from %2.").arg(CountOf(count, "string"), *path);
-    if (strings.readAsCodePage)
-        report +=
-            QStringLiteral(" It is not UTF-8, so it was read as Windows-1252, as a spreadsheet on Windows saves plain CSV.");
-    SetStatus(report);
-}
-
-void Pnameform::ExportCsv() {
-    const QFileInfo listFile(document_.Path());
-    const QString proposed =
-        document_.Path().isEmpty() ? QString() : listFile.dir().filePath(listFile.completeBaseName() + ".csv");
-    const std::optional<QString> path = AskCsvFile(true, QStringLiteral("Export the strings to a CSV file"), proposed);
-    if (!path) return;
-    const file_access::FileResult<std::size_t> written = ExportStringsCsv(*path, document_.Strings());
-    if (const auto* error = std::get_if<file_access::FileError>(&written)) return SetStatus(error->message);
-    SetStatus(QStringLiteral("Exported %1 (%2) to %3.")
-                  .arg(CountOf(document_.Strings().size(), "string"), CountOf(std::get<std::size_t>(written), "byte"), *path));
 }
 
 // ---- unsaved changes, closing and drops ------------------------------------------
@@ -519,8 +475,7 @@ void Pnameform::TextFind() {
     position_->setText(QStringLiteral("%1:  %2").arg(p).arg(code, 2, 16, QLatin1Char('0')).toUpper());
     before_ = text.substr(0, static_cast<std::size_t>(p));
     after_ = text.substr(static_cast<std::size_t>(p));
-    splitBefore_->setText(ToGlyphs(before_));
-    splitAfter_->setText(ToGlyphs(after_));
+    ShowSplit();
     for (QLabel* label : {position_, splitBefore_, splitAfter_}) label->repaint();
 }
 
@@ -565,7 +520,8 @@ void Pnameform::Find(FindDirection direction) {
         return SetStatus(QStringLiteral("Not searched: %1.").arg(QString::fromStdString(error->message)));
     }
     const auto& bytes = std::get<std::string>(needle);
-    const std::optional<FoundRow> found = FindRow(document_.Strings(), bytes, CurrentRow(), direction, findBar_->MatchCase());
+    const std::optional<FoundRow> found =
+        FindRow(document_.Strings(), bytes, CurrentRow(), direction, findBar_->MatchCase() ? ExactCase() : folding_);
     if (!found) return SetStatus(QStringLiteral("Not found"));
     if (!SelectRow(found->row)) return SetStatus(QStringLiteral("Not moved: the edit box keeps its text, and the row stays."));
     editBox_->SelectBytes(found->position, bytes.size());

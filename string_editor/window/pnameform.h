@@ -3,6 +3,7 @@
 // grid, edits one string at a time in the edit box with byte-exact inserts, and
 // turns the file commands into the document's calls.
 
+#include "code_page.h"
 #include "str_format.h"
 #include "string_document.h"
 #include "string_find.h"
@@ -10,6 +11,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QMap>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,10 +60,19 @@ public:
     void Find(FindDirection direction);
     void ShowFindBar();
 
-    // The list: a new one, and CSV files both ways.
+    // The list: a new one, and CSV and PO files both ways.
     void NewList();
     void ImportCsv();
     void ExportCsv();
+    // A template for translators; a translation, as one step of the history.
+    void ExportPo();
+    void ImportPo();
+    // The code page of bytes 128 to 255 everywhere the window shows, takes,
+    // finds and exchanges strings; remembered between runs.
+    void SetCodePage(common::CodePage page);
+    [[nodiscard]] common::CodePage CodePage() const { return codePage_; }
+    // The command line's options: --code-page.
+    void UseOptions(const QMap<QString, QString>& options);
     // Rows, each one step of the history: before the current row (or at the
     // end), at the end, a copy of the current row, and the selected rows gone
     // or one place up or down.
@@ -99,8 +110,13 @@ private:
     void ReportRowChange(const QString& change);
     void ShowRowStatus(int row);
     void ShowCapacity();
-    // A CSV file from the dialog; the file commands' settings stay.
-    std::optional<QString> AskCsvFile(bool save, const QString& title, const QString& proposed);
+    // A CSV or PO file from the dialog; the file commands' settings stay.
+    std::optional<QString> AskExchangeFile(bool save, const QString& title, const QString& filter, const QString& proposed);
+    [[nodiscard]] QString ProposedName(const QString& suffix) const;
+    void ReplaceByImport(StringList strings, const QString& path, const QString& report);
+    void BuildCodePageMenu();
+    void UseStoredCodePage();
+    void ShowSplit();
     bool SaveStringFile();
     bool SaveTextFile();
     void ShowFileName(const QString& path);
@@ -140,8 +156,11 @@ private:
     QLineEdit* rowNumber_ = nullptr;   // RowNumber
     QLabel* capacity_ = nullptr;       // Capacity
     QWidget* barUnderGrid_ = nullptr;  // the find bar or the row number box, while one is shown
-    bool showingRow_ = false;          // a row is made current with the edit box's text already asked about
-    bool pressTakenBack_ = false;      // a mouse press in the grid the answer kept from loading a row
+    QLabel* codePageShown_ = nullptr;  // CodePageShown
+    common::CodePage codePage_ = common::CodePage::Western;
+    CaseFolding folding_ = ExactCase();
+    bool showingRow_ = false;      // a row is made current with the edit box's text already asked about
+    bool pressTakenBack_ = false;  // a mouse press in the grid the answer kept from loading a row
 };
 
 }  // namespace string_editor

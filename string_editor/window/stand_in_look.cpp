@@ -23,10 +23,7 @@ QTextCharFormat StandInFormat(const QFont& base) {
 
 }  // namespace
 
-bool IsStandInGlyph(QChar character) {
-    const std::optional<std::uint8_t> byte = common::ByteOfChar(character.unicode());
-    return byte && common::IsStandIn(*byte) && common::GlyphOf(*byte) == character.unicode();
-}
+bool IsStandInGlyph(QChar character) { return common::IsStandInGlyph(character.unicode()); }
 
 QFont StandInFont(const QFont& base) {
     // The control pictures fill a small part of their em: half as large again

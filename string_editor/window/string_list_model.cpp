@@ -27,9 +27,14 @@ int StringListModel::columnCount(const QModelIndex& parent) const { return paren
 
 QVariant StringListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};  // the view asks for no index at times
-    if (role == Qt::DisplayRole) return ToGlyphs(document_.Strings()[static_cast<std::size_t>(index.row())]);
+    if (role == Qt::DisplayRole) return ToGlyphs(document_.Strings()[static_cast<std::size_t>(index.row())], page_);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
+}
+
+void StringListModel::SetCodePage(common::CodePage page) {
+    page_ = page;
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
 }
 
 QVariant StringListModel::headerData(int section, Qt::Orientation orientation, int role) const {
