@@ -36,7 +36,9 @@ struct Table {
 
 Table ReadTable(const Facts& facts) {
     const iconv_t convert = iconv_open("UTF-16LE", facts.iconvName);
-    if (convert == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("iconv has no ") + facts.iconvName);
+    // iconv's own failure value.
+    if (convert == reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr)
+        throw std::runtime_error(std::string("iconv has no ") + facts.iconvName);
     Table table;
     for (int code = 0; code < 256; ++code) {
         char in = static_cast<char>(code);
@@ -80,7 +82,7 @@ std::string CodePageName(CodePage page) {
 }
 
 std::optional<CodePage> CodePageNumbered(int number) {
-    const auto found =
+    const auto* const found =
         std::find_if(AllFacts.begin(), AllFacts.end(), [number](const Facts& facts) { return facts.number == number; });
     if (found == AllFacts.end()) return std::nullopt;
     return found->page;

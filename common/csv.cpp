@@ -186,7 +186,7 @@ std::variant<CsvTable, CsvError> ParseCsv(std::string_view text) {
 std::variant<CsvSheet, CsvError> ReadCsvSheet(std::string_view text) {
     std::variant<CsvTable, CsvError> parsed = ParseCsv(text);
     if (auto* error = std::get_if<CsvError>(&parsed)) return std::move(*error);
-    CsvTable& table = std::get<CsvTable>(parsed);
+    auto& table = std::get<CsvTable>(parsed);
     std::vector<std::size_t> kept;
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         if (!std::all_of(table.rows[r].begin(), table.rows[r].end(), IsBlankField)) kept.push_back(r);

@@ -23,7 +23,7 @@ struct TextError {
 // The bytes an escaped text stands for. Besides what EscapedText writes it
 // takes any character that has an 8-bit code in the code page (the control
 // pictures lunvarre shows among them), as a person may have typed it.
-[[nodiscard]] std::variant<std::string, TextError> BytesOfEscapedText(std::string_view utf8, CodePage page = CodePage::Western);
+[[nodiscard]] std::variant<std::string, TextError> BytesOfEscapedText(std::string_view text, CodePage page = CodePage::Western);
 
 // The bytes a typed text stands for once its escapes are read: \n, \t, \r,
 // \0, \\ and \x with two hex digits.
@@ -31,7 +31,7 @@ struct TextError {
 
 // UTF-8 of one character, and the next character of UTF-8 text (none where the
 // bytes are not UTF-8; `at` moves past it).
-void AppendUtf8(std::string& text, char32_t character);
+void AppendUtf8(std::string& text, char32_t code);
 [[nodiscard]] std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& at);
 [[nodiscard]] bool IsUtf8(std::string_view text);
 

@@ -292,7 +292,7 @@ TEST(StringCsvTest, TakesSpreadsheetLinesExactlyOrRefusesThem) {
         {"RepeatedHeader", "row,text,text\n1,a,b\n", std::nullopt, "the header names the column \"text\" twice"},
         {"QuoteInsideAField", "row,text\n1,say \"hi\"\n", std::nullopt,
          "line 2, column 7: a quote inside a field that does not start with one"},
-        {"RowNumberAFraction", "row,text\n1.0,a\n", std::nullopt, "column \"row\": \"1.0\" is not a row number"},
+        {"RowNumberAFraction", "row,text\n1.0,a\n", std::nullopt, R"(column "row": "1.0" is not a row number)"},
         {"NotWindows1252", "row,text\n1,\x81\n", std::nullopt, "line 2 holds the byte 129, which is neither UTF-8 nor a letter"},
     };
     for (const Case& c : cases) {
@@ -317,7 +317,7 @@ TEST(StringPoTest, EveryByteComesBackUnderEachCodePage) {
     for (int code = 1; code < 256; ++code) {
         if (code != 4) all += static_cast<char>(code);
     }
-    const StringList list = {all, "", "two\nlines\n", "\"quoted\" \\ back"};
+    const StringList list = {all, "", "two\nlines\n", R"("quoted" \ back)"};
     for (const common::CodePage page : common::CodePages()) {
         const auto po = BuildPoTemplate(list, {"PNAMES.STR", "test 1"}, page);
         ASSERT_TRUE(std::holds_alternative<std::string>(po)) << std::get<PoRefusal>(po).message;
@@ -373,7 +373,7 @@ TEST(StringPoTest, RefusesWithRowsAndLines) {
                     "msgctxt \"3\"\nmsgid \"c\"\nmsgstr \"\"\n\n#~ msgctxt \"4\"\n#~ msgid \"d\"\n#~ msgstr \"D\"\n",
                 common::CodePage::Western);
     ASSERT_TRUE(std::holds_alternative<ImportedPo>(taken)) << refusal(taken);
-    const ImportedPo& po = std::get<ImportedPo>(taken);
+    const auto& po = std::get<ImportedPo>(taken);
     EXPECT_EQ(po.strings, (StringList{"a", "B", "c"}));
     EXPECT_EQ(std::vector<std::size_t>({po.translated, po.untranslated, po.fuzzy}), std::vector<std::size_t>({1, 1, 1}));
 }

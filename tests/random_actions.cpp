@@ -225,11 +225,10 @@ public:
 
     // Some question of this action was answered Discard.
     [[nodiscard]] bool AnsweredDiscard() const {
-        for (const auto* answers : {&unsavedAnswers, &rowAnswers}) {
-            if (std::find(answers->begin(), answers->end(), window_controls::UnsavedAnswer::Discard) != answers->end())
-                return true;
-        }
-        return false;
+        const auto discarded = [](const std::vector<window_controls::UnsavedAnswer>& answers) {
+            return std::find(answers.begin(), answers.end(), window_controls::UnsavedAnswer::Discard) != answers.end();
+        };
+        return discarded(unsavedAnswers) || discarded(rowAnswers);
     }
 
     // The window's unsaved-changes question held the command back: answered
@@ -962,7 +961,7 @@ private:
                                  : random_.Pick(records);
         std::string bytes = ReadBytes(path);
         const auto& units = target_model::RecordUnits();
-        const std::size_t unit = static_cast<std::size_t>(random_.Below(units.size()));
+        const auto unit = static_cast<std::size_t>(random_.Below(units.size()));
         std::string value;
         for (int i = 0; i < units[unit].width; ++i) value += static_cast<char>(random_.Below(256));
         bytes.replace(static_cast<std::size_t>(target_model::HeaderLength + units[unit].column), value.size(), value);

@@ -74,7 +74,7 @@ void Pnameform::ImportCsv() {
     if (!path) return;
     file_access::FileResult<ImportedStrings> imported = ImportStringsCsv(*path, codePage_);
     if (const auto* error = std::get_if<file_access::FileError>(&imported)) return SetStatus(error->message);
-    ImportedStrings& strings = std::get<ImportedStrings>(imported);
+    auto& strings = std::get<ImportedStrings>(imported);
     QString report = QStringLiteral("Imported %1 from %2.").arg(Counted(strings.strings.size(), "string"), *path);
     if (strings.readAsCodePage) {
         report += QStringLiteral(" It is not UTF-8, so it was read as %1, as a spreadsheet on Windows saves plain CSV.")
@@ -115,7 +115,7 @@ void Pnameform::ImportPo() {
     if (!path) return;
     file_access::FileResult<ImportedPo> imported = ImportPoFile(*path, codePage_);
     if (const auto* error = std::get_if<file_access::FileError>(&imported)) return SetStatus(error->message);
-    ImportedPo& po = std::get<ImportedPo>(imported);
+    auto& po = std::get<ImportedPo>(imported);
     const QString report = QStringLiteral(
                                "Imported %1 from %2: %3 translated, %4 untranslated and %5 fuzzy, which keep their "
                                "originals.")

@@ -20,7 +20,7 @@ using FieldSet = std::vector<FieldCells>;
 int Width(const RecordField& field) { return field.width == FieldWidth::Byte ? 1 : field.width == FieldWidth::Word ? 2 : 4; }
 
 std::vector<std::string> CellsOf(const RecordRow& row, const RecordField& field) {
-    const auto first = row.begin() + field.column;
+    const auto* const first = row.begin() + field.column;
     return {first, first + Width(field)};
 }
 

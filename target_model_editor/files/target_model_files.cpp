@@ -149,9 +149,8 @@ std::optional<QString> Write(Target& target) {
 QString PutBackAll(std::vector<std::unique_ptr<Target>>& written) {
     QStringList asTheyWere;
     QStringList notPutBack;
-    for (auto it = written.rbegin(); it != written.rend(); ++it) {
-        Target& target = **it;
-        (PutBack(target, FileHeadLength) ? asTheyWere : notPutBack) << ShownName(target.save.path);
+    for (std::size_t i = written.size(); i-- > 0;) {  // the last written first
+        (PutBack(*written[i], FileHeadLength) ? asTheyWere : notPutBack) << ShownName(written[i]->save.path);
     }
     if (notPutBack.isEmpty()) return QStringLiteral("Put back %1: every file is as it was.").arg(asTheyWere.join(", "));
     QString text =

@@ -25,7 +25,7 @@ std::int64_t UnitValue(const RecordBytes& bytes, const RecordUnit& unit) {
 }
 
 bool UnitDiffers(const RecordBytes& a, const RecordBytes& b, const RecordUnit& unit) {
-    const auto first = a.begin() + unit.column;
+    const auto* const first = a.begin() + unit.column;
     return !std::equal(first, first + unit.width, b.begin() + unit.column);
 }
 
