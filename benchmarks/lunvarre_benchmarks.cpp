@@ -1,5 +1,6 @@
 // How long the string-file editor takes to read, show and save a string file of
-// 13,107 strings, the most the format can count, to search such a table, to
+// 13,107 strings, the most the format can count, to show one string of 60,000
+// bytes, every code in turn, in the grid, to search such a table, to
 // insert and delete one of its rows, and to move it to and from a CSV file and
 // a PO file.
 #include "pnameform.h"
@@ -37,6 +38,26 @@ void ReadAndShowLargest(benchmark::State& state) {
     }
 }
 BENCHMARK(ReadAndShowLargest)->Unit(benchmark::kMillisecond);
+
+// One row's cell, drawn with its stand-ins: what is wider than the grid is never laid out.
+void ShowLongestString(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("longest.str");
+    std::string longest(60000, '\0');
+    for (std::size_t i = 0; i < longest.size(); ++i) longest[i] = static_cast<char>(i % 256);
+    const std::string image = std::get<std::string>(string_editor::BuildStrImage({longest}));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(image.data(), static_cast<qint64>(image.size()));
+    file.close();
+    ScriptedFileDialog dialog;
+    string_editor::Pnameform window(&dialog);
+    window.show();
+    dialog.Answer(path);
+    window.LoadPnames();
+    auto* grid = window.findChild<QTableView*>("Grid");
+    for (auto _ : state) benchmark::DoNotOptimize(grid->grab());
+}
+BENCHMARK(ShowLongestString)->Unit(benchmark::kMillisecond);
 
 void SaveLargest(benchmark::State& state) {
     LargestFile sample;

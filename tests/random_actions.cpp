@@ -674,6 +674,9 @@ public:
                                  [this, table](const QStringList& paths) { NoteTableSaves(table->Document(), paths); });
                 QObject::connect(&table->Document(), &target_model::RecordTableDocument::reset,
                                  [this] { staleInTable_.clear(); });
+                // Any double-click on a row asks, whichever action made it.
+                QObject::connect(table, &target_model::FolderTableWindow::openRecord,
+                                 [this](const QString& path) { tableOpened_ = path; });
                 tableConnected_ = true;
             }
             const target_model::RecordTableDocument& document = table->Document();
@@ -815,7 +818,6 @@ private:
         if (view->model()->rowCount() == 0) return "no rows";
         const QModelIndex index = view->model()->index(random_.Below(static_cast<std::size_t>(view->model()->rowCount())), 0);
         view->scrollTo(index);
-        tableOpened_ = QDir(table->Document().Folder()).filePath(index.data().toString());
         // The row is picked first, as a user points at it: the table's first
         // press otherwise only brings its window up.
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
@@ -901,18 +903,23 @@ private:
     // The patched file holds the header and, into the file the record came
     // from, the values the record changed since its base put onto what the
     // file held (what the table saved in this action, else the file before);
-    // into another file, the whole record. Every later byte stays; the record
-    // shows what the file now holds, and a fresh window reads it back.
+    // into another file, the whole record, which took in first what the table
+    // saved into the record's own file when quitting closed the table before
+    // the window. Every later byte stays; the record shows what the file now
+    // holds, and a fresh window reads it back.
     void CheckSaved(const QString& path, const Snapshot& before, const target_model::RecordRow& row, bool recordStays) {
         const auto head = target_model::BuildFileHead(row);
         Check(std::holds_alternative<target_model::FileHead>(head), "a save went ahead with cells that are no bytes");
         const target_model::RecordBytes ours = target_model::RecordBytesOf(std::get<target_model::FileHead>(head));
         const auto old = before.find(path);
-        std::string disk = tableSaves_.contains(path)           ? std::string(tableSaves_[path].begin(), tableSaves_[path].end())
-                           : old != before.end() && old->second ? *old->second
-                                                                : std::string();
+        const bool ownFile = !windowPathBefore_.isEmpty() && file_access::SameFile(path, windowPathBefore_);
+        const QString under = ownFile ? path : TableSaveOf(windowPathBefore_).value_or(QString());
+        const auto saved = tableSaves_.find(under);
+        const std::string disk = saved != tableSaves_.end() ? std::string(saved->second.begin(), saved->second.end())
+                                 : ownFile && old != before.end() && old->second ? *old->second
+                                                                                 : std::string();
         target_model::RecordBytes written = ours;
-        if (!windowPathBefore_.isEmpty() && file_access::SameFile(path, windowPathBefore_)) {
+        if (!disk.empty()) {
             // Value by value: the record's where it changed one, else the file's.
             written = target_model::RecordBytesOf(HeadOf(disk));
             for (const target_model::RecordUnit& unit : target_model::RecordUnits()) {
@@ -938,6 +945,15 @@ private:
                   "a fresh window reads another record");
         }
         baseline_ = window_->RecordRowCells();
+    }
+
+    // The path the table saved the window's file under in this action, if it did.
+    std::optional<QString> TableSaveOf(const QString& windowFile) const {
+        if (windowFile.isEmpty()) return std::nullopt;
+        for (const auto& [path, bytes] : tableSaves_) {
+            if (file_access::SameFile(path, windowFile)) return path;
+        }
+        return std::nullopt;
     }
 
     static target_model::FileHead HeadOf(const std::string& bytes) {

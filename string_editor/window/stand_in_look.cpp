@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextCharFormat>
 
+#include <algorithm>
+
 namespace string_editor {
 namespace {
 
@@ -48,11 +50,15 @@ QList<QTextLayout::FormatRange> StandInRanges(const QString& glyphs, const QFont
 }
 
 void PaintGlyphLine(QPainter& painter, const QRect& rect, const QString& glyphs, const QFont& font, const QColor& colour) {
-    QTextLayout layout(glyphs, font);
+    // Laying out a string of thousands of stand-ins takes seconds, and no
+    // glyph is narrower than a pixel: what lies beyond the rectangle's width
+    // in characters is never seen.
+    const QString shown = glyphs.left(std::max(rect.width(), 0) + 1);
+    QTextLayout layout(shown, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
-    layout.setFormats(StandInRanges(glyphs, font));
+    layout.setFormats(StandInRanges(shown, font));
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
