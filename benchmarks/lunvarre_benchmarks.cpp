@@ -15,14 +15,18 @@
 
 namespace {
 
-struct LargestFile {
+struct SampleFile {
     QTemporaryDir folder;
-    QString path = folder.filePath("largest.str");
-    LargestFile() {
-        const std::string image = std::get<std::string>(string_editor::BuildStrImage(string_editor::StringList(13107, "")));
+    QString path = folder.filePath("sample.str");
+    explicit SampleFile(const string_editor::StringList& strings) {
+        const std::string image = std::get<std::string>(string_editor::BuildStrImage(strings));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly)) file.write(image.data(), static_cast<qint64>(image.size()));
     }
+};
+
+struct LargestFile : SampleFile {
+    LargestFile() : SampleFile(string_editor::StringList(13107, "")) {}
 };
 
 void ReadAndShowLargest(benchmark::State& state) {
@@ -41,18 +45,13 @@ BENCHMARK(ReadAndShowLargest)->Unit(benchmark::kMillisecond);
 
 // One row's cell, drawn with its stand-ins: what is wider than the grid is never laid out.
 void ShowLongestString(benchmark::State& state) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("longest.str");
     std::string longest(60000, '\0');
     for (std::size_t i = 0; i < longest.size(); ++i) longest[i] = static_cast<char>(i % 256);
-    const std::string image = std::get<std::string>(string_editor::BuildStrImage({longest}));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(image.data(), static_cast<qint64>(image.size()));
-    file.close();
+    const SampleFile sample({longest});
     ScriptedFileDialog dialog;
     string_editor::Pnameform window(&dialog);
     window.show();
-    dialog.Answer(path);
+    dialog.Answer(sample.path);
     window.LoadPnames();
     auto* grid = window.findChild<QTableView*>("Grid");
     for (auto _ : state) benchmark::DoNotOptimize(grid->grab());
