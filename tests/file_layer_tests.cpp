@@ -15,9 +15,40 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <cerrno>
 #include <functional>
+#include <set>
 
 namespace {
+
+// The flushes to fail, counted from 1 while a FlushFaults lives.
+std::set<int> failingFlushes;
+int flushes = 0;
+
+}  // namespace
+
+// Stands in for the C library's fsync, so that a flush fails on cue.
+extern "C" int fsync(int fd) {
+    if (failingFlushes.contains(++flushes)) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+namespace {
+
+struct FlushFaults {
+    explicit FlushFaults(std::set<int> failing) {
+        flushes = 0;
+        failingFlushes = std::move(failing);
+    }
+    ~FlushFaults() { failingFlushes.clear(); }
+    FlushFaults(const FlushFaults&) = delete;
+    FlushFaults& operator=(const FlushFaults&) = delete;
+};
 
 using file_access::FileError;
 
@@ -65,7 +96,7 @@ TEST_F(FileLayerTest, ReadsNameTheFileAndTheReason) {
         {"MissingFolder", [](const QString& f) { return Message(model_measure::ListModelFiles(f + "/gone")); },
          "Could not list the folder %1/gone: No such file or directory"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.read(folder_.path()), QString(c.says).arg(folder_.path())) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(c.read(folder_.path()), QString(c.says).replace("%1", folder_.path())) << c.name;
 }
 
 // Every save under every fault reports it and leaves the file byte for byte.
@@ -110,6 +141,43 @@ TEST_F(FileLayerTest, SavesUnderFaultsLeaveTheFileAsItWas) {
             EXPECT_EQ(ReadBytes(folder_.filePath("existing.dat")), old) << save.name << fault.name;
             EXPECT_FALSE(QFile::exists(folder_.filePath("new.dat"))) << save.name << fault.name;
             EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files).size(), 1) << save.name << fault.name;
+        }
+    }
+}
+
+// All or nothing: a write that fails after others worked puts those back, and
+// the report says which files are as they were and which may not be.
+TEST_F(FileLayerTest, AFailedWritePutsBackTheFilesWrittenBefore) {
+    struct Case {
+        const char* name;
+        std::set<int> failing;  // flushes 1 and 2 end the first two writes, 3 and on put back
+        const char* says;       // %1: the first file
+    };
+    const Case cases[] = {
+        {"SecondWrite", {2}, "Put back %1: every file is as it was."},
+        {"SecondWriteAndEveryPutBack", {2, 3, 4}, "Could not put back %1, which may now hold the new header and record."},
+    };
+    for (const Case& c : cases) {
+        std::vector<target_model::RecordSave> saves;
+        std::vector<std::string> before;
+        for (const char* name : {"TMod001.dat", "TMod002.dat", "TMod003.dat"}) {
+            before.emplace_back(80, '\3');
+            target_model::RecordBytes base{};
+            base.fill(3);
+            target_model::RecordBytes changed = base;
+            changed[10] = 9;
+            saves.push_back({Put(name, before.back()), base, changed, folder_.path()});
+        }
+        target_model::PatchReport report;
+        {
+            const FlushFaults faults(c.failing);
+            report = target_model::PatchRecordFiles(saves, target_model::PatchMode::AllOrNothing);
+        }
+        EXPECT_TRUE(report.patched.empty()) << c.name;
+        EXPECT_TRUE(report.failures.join("\n").contains(QString(c.says).arg(saves[0].path)))
+            << c.name << report.failures.join("\n").toStdString();
+        if (c.failing.size() == 1) {
+            for (std::size_t i = 0; i < saves.size(); ++i) EXPECT_EQ(ReadBytes(saves[i].path), before[i]) << c.name << i;
         }
     }
 }
