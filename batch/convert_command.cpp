@@ -5,6 +5,7 @@
 #include "code_page.h"
 #include "command_line.h"
 #include "commands.h"
+#include "str_format.h"
 #include "string_files.h"
 
 #include <QFileInfo>
@@ -52,16 +53,6 @@ file_access::FileResult<StringList> ReadList(const QString& path, common::CodePa
     return std::move(file.strings);
 }
 
-// Rows numbered from 1, as lunvarre shows them: "3, 7 and 9", the first twenty at most.
-QString RowNumbers(const std::vector<std::size_t>& rows) {
-    constexpr std::size_t Shown = 20;
-    QStringList numbers;
-    for (std::size_t i = 0; i < rows.size() && i < Shown; ++i) numbers << QString::number(rows[i] + 1);
-    if (rows.size() > Shown) return numbers.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(rows.size() - Shown);
-    const QString last = numbers.takeLast();
-    return numbers.isEmpty() ? last : numbers.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-}
-
 // Why the list cannot go whole into the file's form, naming the rows; or nothing.
 std::optional<QString> Refusal(const StringList& list, const QString& out) {
     if (string_editor::IsStringFileName(out)) {
@@ -76,7 +67,8 @@ std::optional<QString> Refusal(const StringList& list, const QString& out) {
     return QStringLiteral(
                "Not saved: %1 %2 %3 a CR, which the text form reads as a line end; read back, %4 would split into "
                "more strings. Convert to .csv or .str to keep them whole.")
-        .arg(withCr.size() == 1 ? QStringLiteral("row") : QStringLiteral("rows"), RowNumbers(withCr),
+        .arg(withCr.size() == 1 ? QStringLiteral("row") : QStringLiteral("rows"),
+             QString::fromStdString(string_editor::RowNumbers(withCr)),
              withCr.size() == 1 ? QStringLiteral("holds") : QStringLiteral("hold"),
              withCr.size() == 1 ? QStringLiteral("it") : QStringLiteral("each"));
 }

@@ -134,51 +134,47 @@ void DeleteRowLargestTable(benchmark::State& state) {
 }
 BENCHMARK(DeleteRowLargestTable)->Unit(benchmark::kMillisecond);
 
-void ExportCsvLargestTable(benchmark::State& state) {
+// Each export writes the whole list through the window's action.
+void ExportLargestTable(benchmark::State& state, const char* name, void (string_editor::Pnameform::*exportAction)()) {
     LargestTable table;
-    const QString target = table.folder.filePath("largest.csv");
+    const QString target = table.folder.filePath(name);
     for (auto _ : state) {
         table.dialog.Answer(target);
-        table.window.ExportCsv();
+        (table.window.*exportAction)();
     }
 }
-BENCHMARK(ExportCsvLargestTable)->Unit(benchmark::kMillisecond);
 
 // Each import replaces the list (as one undo step) after the discard question.
-void ImportCsvLargestTable(benchmark::State& state) {
+void ImportLargestTable(benchmark::State& state, const char* name, void (string_editor::Pnameform::*exportAction)(),
+                        void (string_editor::Pnameform::*importAction)()) {
     LargestTable table;
-    const QString source = table.folder.filePath("largest.csv");
+    const QString source = table.folder.filePath(name);
     table.dialog.Answer(source);
-    table.window.ExportCsv();
+    (table.window.*exportAction)();
     for (auto _ : state) {
         table.dialog.AnswerDiscard(true);
         table.dialog.Answer(source);
-        table.window.ImportCsv();
+        (table.window.*importAction)();
     }
+}
+
+void ExportCsvLargestTable(benchmark::State& state) {
+    ExportLargestTable(state, "largest.csv", &string_editor::Pnameform::ExportCsv);
+}
+BENCHMARK(ExportCsvLargestTable)->Unit(benchmark::kMillisecond);
+
+void ImportCsvLargestTable(benchmark::State& state) {
+    ImportLargestTable(state, "largest.csv", &string_editor::Pnameform::ExportCsv, &string_editor::Pnameform::ImportCsv);
 }
 BENCHMARK(ImportCsvLargestTable)->Unit(benchmark::kMillisecond);
 
 void ExportPoLargestTable(benchmark::State& state) {
-    LargestTable table;
-    const QString target = table.folder.filePath("largest.pot");
-    for (auto _ : state) {
-        table.dialog.Answer(target);
-        table.window.ExportPo();
-    }
+    ExportLargestTable(state, "largest.pot", &string_editor::Pnameform::ExportPo);
 }
 BENCHMARK(ExportPoLargestTable)->Unit(benchmark::kMillisecond);
 
-// Each import of the template replaces the list (as one undo step) after the discard question.
 void ImportPoLargestTable(benchmark::State& state) {
-    LargestTable table;
-    const QString source = table.folder.filePath("largest.pot");
-    table.dialog.Answer(source);
-    table.window.ExportPo();
-    for (auto _ : state) {
-        table.dialog.AnswerDiscard(true);
-        table.dialog.Answer(source);
-        table.window.ImportPo();
-    }
+    ImportLargestTable(state, "largest.pot", &string_editor::Pnameform::ExportPo, &string_editor::Pnameform::ImportPo);
 }
 BENCHMARK(ImportPoLargestTable)->Unit(benchmark::kMillisecond);
 

@@ -71,7 +71,12 @@ const Table& TableOf(CodePage page) {
 }  // namespace
 
 const std::vector<CodePage>& CodePages() {
-    static const std::vector<CodePage> pages = {CodePage::Western, CodePage::CentralEuropean, CodePage::Cyrillic};
+    static const std::vector<CodePage> pages = [] {
+        std::vector<CodePage> all;
+        all.reserve(AllFacts.size());
+        for (const Facts& facts : AllFacts) all.push_back(facts.page);
+        return all;
+    }();
     return pages;
 }
 

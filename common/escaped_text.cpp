@@ -105,7 +105,7 @@ std::string EscapedText(std::string_view bytes, CodePage page) {
     return text;
 }
 
-std::variant<std::string, TextError> BytesOfEscapedText(std::string_view text, CodePage page) {
+std::variant<std::string, UncodedCharacter> BytesOfCharacters(std::string_view text, CodePage page) {
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -115,17 +115,24 @@ std::variant<std::string, TextError> BytesOfEscapedText(std::string_view text, C
         }
         const std::size_t at = i;
         const std::optional<char32_t> code = NextUtf8(text, i);
-        if (!code) return TextError{"it is not UTF-8 text at byte " + std::to_string(at + 1)};
-        const std::optional<std::uint8_t> byte = ByteOfChar(*code, page);
-        if (!byte) {
-            std::string character;
-            AppendUtf8(character, *code);
-            return TextError{"the character \"" + character + "\" at character " + std::to_string(bytes.size() + 1) +
-                             " has no code in " + CodePageName(page)};
-        }
+        const std::optional<std::uint8_t> byte = code ? ByteOfChar(*code, page) : std::nullopt;
+        if (!byte) return UncodedCharacter{at, bytes.size(), code};
         bytes += static_cast<char>(*byte);
     }
-    if (bytes.find('\\') == std::string::npos) return bytes;
+    return bytes;
+}
+
+std::variant<std::string, TextError> BytesOfEscapedText(std::string_view text, CodePage page) {
+    std::variant<std::string, UncodedCharacter> read = BytesOfCharacters(text, page);
+    if (const auto* uncoded = std::get_if<UncodedCharacter>(&read)) {
+        if (!uncoded->code) return TextError{"it is not UTF-8 text at byte " + std::to_string(uncoded->byte + 1)};
+        std::string character;
+        AppendUtf8(character, *uncoded->code);
+        return TextError{"the character \"" + character + "\" at character " + std::to_string(uncoded->character + 1) +
+                         " has no code in " + CodePageName(page)};
+    }
+    auto& bytes = std::get<std::string>(read);
+    if (bytes.find('\\') == std::string::npos) return std::move(bytes);
     return ReadEscapes(bytes);
 }
 

@@ -5,6 +5,7 @@
 
 #include "code_page.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,6 +20,15 @@ struct TextError {
 // no-break space and the soft hyphen among them) as their characters; control
 // codes, the backslash and the unassigned codes as escapes.
 [[nodiscard]] std::string EscapedText(std::string_view bytes, CodePage page = CodePage::Western);
+
+// The bytes of UTF-8 text, each character its code in the code page (as
+// ByteOfChar reads it); or the first character that has none.
+struct UncodedCharacter {
+    std::size_t byte = 0;          // where it starts in the text, from 0
+    std::size_t character = 0;     // how many characters come before it
+    std::optional<char32_t> code;  // none where the text is not UTF-8
+};
+[[nodiscard]] std::variant<std::string, UncodedCharacter> BytesOfCharacters(std::string_view text, CodePage page);
 
 // The bytes an escaped text stands for. Besides what EscapedText writes it
 // takes any character that has an 8-bit code in the code page (the control

@@ -2,6 +2,7 @@
 
 #include "text_lines.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace string_editor {
@@ -99,6 +100,17 @@ std::string BuildTextForm(const StringList& list) {
         text += line;
         text += "\r\n";
     }
+    return text;
+}
+
+std::string RowNumbers(const std::vector<std::size_t>& rows) {
+    const std::size_t shown = std::min<std::size_t>(rows.size(), 20);
+    std::string text;
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0) text += i + 1 == shown && shown == rows.size() ? " and " : ", ";
+        text += std::to_string(rows[i] + 1);
+    }
+    if (rows.size() > shown) text += " and " + std::to_string(rows.size() - shown) + " more";
     return text;
 }
 

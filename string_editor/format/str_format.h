@@ -40,4 +40,8 @@ constexpr std::size_t MaxDataSize = 65535;
 // Each string followed by CR LF.
 [[nodiscard]] std::string BuildTextForm(const StringList& list);
 
+// Rows (indexes from 0) as people count them, from 1: "3, 7 and 9", the first
+// twenty at most ("…, 20 and 5 more").
+[[nodiscard]] std::string RowNumbers(const std::vector<std::size_t>& rows);
+
 }  // namespace string_editor

@@ -1,12 +1,9 @@
 #include "string_po.h"
 
-#include "byte_glyphs.h"
 #include "escaped_text.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,18 +11,6 @@ namespace string_editor {
 namespace {
 
 constexpr char EndOfTransmission = '\x04';  // the gettext tools' separator of msgctxt and msgid
-
-// "3, 7 and 9" (rows counted from 1), the first twenty at most.
-std::string RowNumbers(const std::vector<std::size_t>& rows) {
-    const std::size_t shown = std::min<std::size_t>(rows.size(), 20);
-    std::string text;
-    for (std::size_t i = 0; i < shown; ++i) {
-        if (i > 0) text += i + 1 == shown && shown == rows.size() ? " and " : ", ";
-        text += std::to_string(rows[i] + 1);
-    }
-    if (rows.size() > shown) text += " and " + std::to_string(rows.size() - shown) + " more";
-    return text;
-}
 
 std::string RowsText(const std::vector<std::size_t>& rows) { return (rows.size() == 1 ? "row " : "rows ") + RowNumbers(rows); }
 
@@ -255,7 +240,6 @@ std::variant<std::vector<PoEntry>, PoError> ReadEntries(std::string_view file) {
         std::variant<std::string, PoError> bytes = ReadLiteral(rest, number);
         if (auto* failed = std::get_if<PoError>(&bytes)) return std::move(*failed);
         if (target) *target += std::get<std::string>(bytes);
-        if (!target && keyword == "msgid_plural") continue;
     }
     if (expect != Expect::More && expect != Expect::Entry) return PoError{"the last entry has no msgstr"};
     finish();
@@ -286,29 +270,6 @@ std::optional<std::size_t> RowNumber(std::string_view context) {
     }
     if (number == 0) return std::nullopt;
     return number;
-}
-
-// The bytes of a PO string: ASCII and control codes as they are, every other
-// character its code in the code page.
-std::variant<std::string, common::TextError> BytesOf(std::string_view text, common::CodePage page) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            bytes += text[i++];
-            continue;
-        }
-        const std::optional<char32_t> character = common::NextUtf8(text, i);
-        if (!character) return common::TextError{"its text is not UTF-8"};
-        const std::optional<std::uint8_t> byte = common::ByteOfChar(*character, page);
-        if (!byte) {
-            std::string shown;
-            common::AppendUtf8(shown, *character);
-            return common::TextError{"the character \"" + shown + "\" has no code in " + common::CodePageName(page)};
-        }
-        bytes += static_cast<char>(*byte);
-    }
-    return bytes;
 }
 
 }  // namespace
@@ -391,9 +352,14 @@ std::variant<ImportedPo, PoRefusal> ParsePo(std::string_view file, common::CodeP
         if (!entry) return PoRefusal{"no entry has row " + std::to_string(row + 1) + ", though the file has rows after it"};
         const bool untranslated = entry->translation.empty();
         ++(entry->fuzzy ? imported.fuzzy : untranslated ? imported.untranslated : imported.translated);
-        std::variant<std::string, common::TextError> bytes =
-            BytesOf(entry->fuzzy || untranslated ? entry->id : entry->translation, page);
-        if (const auto* error = std::get_if<common::TextError>(&bytes)) return PoRefusal{at(*entry) + ": " + error->message};
+        std::variant<std::string, common::UncodedCharacter> bytes =
+            common::BytesOfCharacters(entry->fuzzy || untranslated ? entry->id : entry->translation, page);
+        if (const auto* uncoded = std::get_if<common::UncodedCharacter>(&bytes)) {
+            if (!uncoded->code) return PoRefusal{at(*entry) + ": its text is not UTF-8"};
+            std::string shown;
+            common::AppendUtf8(shown, *uncoded->code);
+            return PoRefusal{at(*entry) + ": the character \"" + shown + "\" has no code in " + common::CodePageName(page)};
+        }
         imported.strings.push_back(std::move(std::get<std::string>(bytes)));
     }
     return imported;

@@ -29,6 +29,9 @@
 #include <cmath>
 
 namespace string_editor {
+
+using window_controls::Counted;
+
 namespace {
 
 using window_controls::SetAutoText;
@@ -204,7 +207,7 @@ void Pnameform::Load(const std::optional<QString>& dropped) {
     const file_access::FileResult<StringDocument::ReadFacts> read = document_.Read(path);
     if (const auto* error = std::get_if<file_access::FileError>(&read)) {
         SetStatus(error->message);
-        SetAutoText(count_, QString::number(document_.RowCount()));  // the list on screen stays
+        ShowCount();  // the list on screen stays
         return;
     }
     const std::size_t count = document_.Strings().size();
@@ -213,8 +216,7 @@ void Pnameform::Load(const std::optional<QString>& dropped) {
                                    "so each LF stays inside its string.")
                         .arg(Counted(count, "string"), path)
                   : QString());
-    ShowFileName(path);
-    SetAutoText(count_, QString::number(count));
+    ShowFileName(path);  // the count follows the list read
     // No row is current until the user picks one, so that "Edit" stores nothing
     // into a row the edit box was never loaded from.
     grid_->setCurrentIndex({});

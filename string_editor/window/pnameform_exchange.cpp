@@ -20,6 +20,9 @@
 #include <QTableView>
 
 namespace string_editor {
+
+using window_controls::Counted;
+
 namespace {
 
 const QString Program = QStringLiteral("lunvarre " TOOLS_VERSION);

@@ -17,11 +17,9 @@ struct FieldCells {
 };
 using FieldSet = std::vector<FieldCells>;
 
-int Width(const RecordField& field) { return field.width == FieldWidth::Byte ? 1 : field.width == FieldWidth::Word ? 2 : 4; }
-
 std::vector<std::string> CellsOf(const RecordRow& row, const RecordField& field) {
     const auto* const first = row.begin() + field.column;
-    return {first, first + Width(field)};
+    return {first, first + FieldByteCount(field)};
 }
 
 QString FromText(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }

@@ -101,6 +101,15 @@ std::string RefusalReason(const RecordRow& row, int column, const BoxTexts& boxT
 
 }  // namespace
 
+int FieldByteCount(const RecordField& field) {
+    switch (field.width) {
+    case FieldWidth::Byte: return 1;
+    case FieldWidth::Word: return 2;
+    case FieldWidth::Long: return 4;
+    }
+    return 0;
+}
+
 const std::vector<RecordField>& RecordFields() {
     static const std::vector<RecordField> fields = {
         {Text2, 0, 0, Word, "0-1 TypeNum", "TypeNum"},

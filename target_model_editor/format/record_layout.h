@@ -38,6 +38,9 @@ struct RecordField {
     const char* name;  // the field's name: TypeNum, MaxDamage, …
 };
 
+// How many record bytes the field takes: 1, 2 or 4.
+[[nodiscard]] int FieldByteCount(const RecordField& field);
+
 // Every field that has a text box, in display order of the panel.
 [[nodiscard]] const std::vector<RecordField>& RecordFields();
 

@@ -8,8 +8,7 @@ const std::vector<RecordUnit>& RecordUnits() {
     static const std::vector<RecordUnit> units = [] {
         std::vector<RecordUnit> all;
         for (const RecordField& field : RecordFields()) {
-            const int width = field.width == FieldWidth::Byte ? 1 : field.width == FieldWidth::Word ? 2 : 4;
-            all.push_back({field.column, width, &field, field.name});
+            all.push_back({field.column, FieldByteCount(field), &field, field.name});
         }
         for (int column = RecordLength; column < RecordColumns; ++column) {
             all.push_back({column, 1, nullptr, "byte " + std::to_string(column)});

@@ -133,9 +133,9 @@ std::pair<std::int64_t, std::int64_t> FieldRange(const RecordField& field) {
 
 RecordBytes WithFieldValue(const RecordBytes& bytes, const RecordField& field, std::int64_t value) {
     RecordBytes with = bytes;
-    const int width = field.width == FieldWidth::Byte ? 1 : field.width == FieldWidth::Word ? 2 : 4;
     const auto bits = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < width; ++i) with[static_cast<std::size_t>(field.column + i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+    for (int i = 0; i < FieldByteCount(field); ++i)
+        with[static_cast<std::size_t>(field.column + i)] = static_cast<std::uint8_t>(bits >> (8 * i));
     return with;
 }
 

@@ -1,5 +1,6 @@
 #include "folder_table.h"
 
+#include "counted.h"
 #include "csv.h"
 #include "editor_conventions.h"
 #include "file_dialog.h"
@@ -27,12 +28,9 @@
 namespace target_model {
 namespace {
 
-const char* const CsvFilter = "CSV files|*.csv|All files|*.*";
+using window_controls::Counted;
 
-// "1 row", "2 rows".
-QString Plural(std::size_t count, const char* noun) {
-    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun), count == 1 ? QString() : QStringLiteral("s"));
-}
+const char* const CsvFilter = "CSV files|*.csv|All files|*.*";
 
 }  // namespace
 
@@ -145,7 +143,7 @@ void FolderTableWindow::OpenFolder(const QString& folder, const std::optional<st
     if (const std::optional<file_access::FileError> error = document_.Open(folder, names)) return SetStatus(error->message);
     const auto& rows = document_.Rows();
     const auto unread = std::count_if(rows.begin(), rows.end(), [](const RecordFileRow& row) { return !row.bytes; });
-    QString report = QStringLiteral("%1 in %2").arg(Plural(rows.size(), "TModXYZ.dat file"), folder);
+    QString report = QStringLiteral("%1 in %2").arg(Counted(rows.size(), "TModXYZ.dat file"), folder);
     if (unread > 0) report += QStringLiteral(", %1 of which could not be read (see Problem)").arg(unread);
     SetStatus(QStringLiteral("%1; %2.").arg(report, source));
     // Bytes 46 to 69 and why a file could not be read, whole.
@@ -248,7 +246,7 @@ void FolderTableWindow::Export(const std::vector<int>& viewRows, const QString& 
     const auto unread = static_cast<std::size_t>(
         std::count_if(exported.begin(), exported.end(), [](const RecordFileRow* row) { return !row->bytes; }));
     QString report =
-        QStringLiteral("Exported %1 (%2 bytes) to %3.").arg(Plural(exported.size() - unread, "row")).arg(csv.size()).arg(*path);
+        QStringLiteral("Exported %1 (%2 bytes) to %3.").arg(Counted(exported.size() - unread, "row")).arg(csv.size()).arg(*path);
     if (unread > 0) {
         report += unread == 1 ? QStringLiteral(" 1 file that could not be read is left out.")
                               : QStringLiteral(" %1 files that could not be read are left out.").arg(unread);
@@ -269,7 +267,7 @@ void FolderTableWindow::ImportCsv() {
             : QString();
     if (report.values == 0) return SetStatus(QStringLiteral("Imported %1: it changes no value.%2").arg(*path, readAs));
     SetStatus(QStringLiteral("Imported %1: %2 in %3 changed and marked; Save changed files patches their files.%4")
-                  .arg(*path, Plural(report.values, "value"), Plural(report.rows, "row"), readAs));
+                  .arg(*path, Counted(report.values, "value"), Counted(report.rows, "row"), readAs));
 }
 
 }  // namespace target_model

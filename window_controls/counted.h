@@ -5,10 +5,10 @@
 #include <QString>
 #include <cstddef>
 
-namespace string_editor {
+namespace window_controls {
 
 inline QString Counted(std::size_t count, const char* noun) {
     return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun), count == 1 ? QString() : QStringLiteral("s"));
 }
 
-}  // namespace string_editor
+}  // namespace window_controls
