@@ -5,6 +5,7 @@
 #include "code_page.h"
 #include "command_line.h"
 #include "commands.h"
+#include "file_kinds.h"
 #include "str_format.h"
 #include "string_files.h"
 
@@ -15,11 +16,14 @@ namespace {
 
 using string_editor::StringList;
 
-bool IsCsvName(const QString& path) { return QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0; }
+bool IsCsvName(const QString& path) { return file_access::KindOfName(path) == file_access::FileKind::Csv; }
 
 QString PageName(common::CodePage page) { return QString::fromStdString(common::CodePageName(page)); }
 
-file_access::FileResult<StringList> ReadList(const QString& path, common::CodePage page) {
+// The list a file gives; a PO file read against its original, where one is given.
+file_access::FileResult<StringList> ReadList(const QString& path, common::CodePage page,
+                                             const std::optional<StringList>& original = std::nullopt,
+                                             const QString& originalName = {}) {
     if (IsCsvName(path)) {
         auto imported = string_editor::ImportStringsCsv(path, page);
         if (auto* error = std::get_if<file_access::FileError>(&imported)) return std::move(*error);
@@ -31,7 +35,7 @@ file_access::FileResult<StringList> ReadList(const QString& path, common::CodePa
         return std::move(strings.strings);
     }
     if (string_editor::IsPoFileName(path)) {
-        auto imported = string_editor::ImportPoFile(path, page);
+        auto imported = string_editor::ImportPoFile(path, page, original ? &*original : nullptr, originalName);
         if (auto* error = std::get_if<file_access::FileError>(&imported)) return std::move(*error);
         auto& po = std::get<string_editor::ImportedPo>(imported);
         PrintError(QStringLiteral("%1: %2 rows, %3 translated, %4 untranslated and %5 fuzzy (these two give the original).")
@@ -40,6 +44,8 @@ file_access::FileResult<StringList> ReadList(const QString& path, common::CodePa
                        .arg(po.translated)
                        .arg(po.untranslated)
                        .arg(po.fuzzy));
+        if (const QString stale = string_editor::StaleRowsReport(po); !stale.isEmpty())
+            PrintError(QStringLiteral("%1: %2").arg(path, stale));
         return std::move(po.strings);
     }
     auto read = string_editor::ReadStringListFile(path);
@@ -105,8 +111,10 @@ int Convert(const QStringList& arguments) {
                                                      "the default), 1250 (Central European) or 1251 (Cyrillic)."),
                                       QStringLiteral("NUMBER"), QStringLiteral("1252"));
     const QCommandLineOption source(QStringLiteral("source"),
-                                    QStringLiteral("The original list, for a PO file whose msgids are its strings and whose "
-                                                   "msgstrs are IN's, row by row."),
+                                    QStringLiteral("The original list: for an OUT that is a PO file, its strings are the "
+                                                   "msgids and IN's the msgstrs, row by row; for an IN that is a PO file, "
+                                                   "each entry is read against its row of the original, and a row whose "
+                                                   "original changed since it was translated keeps the original."),
                                     QStringLiteral("FILE"));
     line.AddOption(codePage);
     line.AddOption(source);
@@ -115,18 +123,24 @@ int Convert(const QStringList& arguments) {
     Output out{line.Arguments().at(1), page.value_or(common::CodePage::Western), std::nullopt, {}};
     const QString in = line.Arguments().at(0);
     if (!page) return line.Fault(QStringLiteral("--code-page takes 1252, 1250 or 1251."));
-    if (line.Parser().isSet(source) && !out.path.endsWith(QStringLiteral(".po"), Qt::CaseInsensitive)) {
-        return line.Fault(QStringLiteral("--source goes with an OUT whose name ends in .po."));
+    const bool readAgainstSource = string_editor::IsPoFileName(in);
+    if (line.Parser().isSet(source) && !readAgainstSource &&
+        !out.path.endsWith(QStringLiteral(".po"), Qt::CaseInsensitive)) {
+        return line.Fault(QStringLiteral("--source goes with an OUT whose name ends in .po, or an IN that is a PO file."));
     }
 
-    auto read = ReadList(in, out.page);
+    std::optional<StringList> original;
+    if (line.Parser().isSet(source)) {
+        auto read = ReadList(line.Parser().value(source), out.page);
+        if (!ValueOrReport(read)) return Refused;
+        original = std::move(std::get<StringList>(read));
+    }
+    auto read = readAgainstSource ? ReadList(in, out.page, original, line.Parser().value(source)) : ReadList(in, out.page);
     const StringList* list = ValueOrReport(read);
     if (!list) return Refused;
     out.source = QFileInfo(in).fileName();
-    if (line.Parser().isSet(source)) {
-        auto original = ReadList(line.Parser().value(source), out.page);
-        if (!ValueOrReport(original)) return Refused;
-        out.original = std::move(std::get<StringList>(original));
+    if (original && !readAgainstSource) {
+        out.original = std::move(original);
         out.source = QFileInfo(line.Parser().value(source)).fileName();
     }
     if (const std::optional<QString> refusal = Refusal(*list, out.path)) {

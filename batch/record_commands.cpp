@@ -57,7 +57,7 @@ std::string ChangesCsv(const std::vector<target_model::RecordPatch>& patches) {
         return bytes.join(QLatin1Char(' ')).toStdString();
     };
     for (const target_model::RecordPatch& patch : patches) {
-        const std::string file = patch.path.mid(patch.path.lastIndexOf(QLatin1Char('/')) + 1).toStdString();
+        const std::string file = file_access::BytesOfName(file_access::NameOf(patch.path)).toStdString();
         if (!std::equal(patch.before.begin(), patch.before.begin() + target_model::HeaderLength, patch.after.begin()))
             csv += common::CsvLine({file, "Header", hex(patch.before), hex(patch.after)});
         const target_model::RecordBytes before = target_model::RecordBytesOf(patch.before);
@@ -102,7 +102,7 @@ int Records(const QStringList& arguments) {
             unread = true;
         }
     }
-    if (!PrintOut(target_model::RecordTableCsv(shown))) return Refused;
+    if (!PrintOut(target_model::RecordTableCsv(target_model::AsRead(shown)))) return Refused;
     return unread ? Refused : Success;
 }
 
@@ -111,9 +111,11 @@ int Apply(const QStringList& arguments) {
                      QStringLiteral("Applies a record CSV to the TModXYZ.dat files its File column names, as grelmont's "
                                     "record table imports it and saves the changed files, all or none: every cell of every "
                                     "row is checked, every file opened and read, and only then is each changed file's "
-                                    "header and record (bytes 0 to 73) patched in place. A value that the file holds "
-                                    "otherwise than the table showed, and that the CSV changes too, stops it. If a write "
-                                    "fails, the files written before are put back."));
+                                    "header and record (bytes 0 to 73) patched in place. A row's Base (what its file "
+                                    "held when it was exported) tells what the CSV changed: only those values are "
+                                    "written, onto what the file holds now, and a value changed in both to different "
+                                    "values stops it. A CSV without a Base column is taken as given. If a write fails, "
+                                    "the files written before are put back."));
     line.AddArgument(QStringLiteral("CSV"), QStringLiteral("The CSV file, as \"records\" or the record table writes it."));
     line.AddOption(
         {QStringLiteral("folder"), QStringLiteral("The folder of the files; by default the CSV file's."), QStringLiteral("DIR")});
@@ -136,19 +138,16 @@ int Apply(const QStringList& arguments) {
         csvPath, *table, folder, QStringLiteral(" (the CSV file's folder, unless --folder names the folder of the files)"));
     const target_model::RecordsCsv* csv = ValueOrReport(parsed);
     if (!csv) return Refused;
+    const QString csvName = file_access::ShownName(file_access::NameOf(csvPath));
     if (csv->readAsWindows1252) {
         PrintError(QStringLiteral("%1 is not UTF-8: read as Windows-1252, as a spreadsheet on Windows saves plain CSV.")
                        .arg(file_access::ShownName(csvPath)));
     }
-    const std::vector<target_model::RecordChange>* changes = &csv->changes;
+    if (const QString note = target_model::BaseNote(*csv, csvName); !note.isEmpty()) PrintError(note);
     const bool dryRun = line.Parser().isSet(QStringLiteral("dry-run"));
-    if (changes->empty() && !dryRun) return PrintOut(QStringLiteral("No file has changed.\n")) ? Success : Refused;
+    if (csv->changes.empty() && !dryRun) return PrintOut(QStringLiteral("No file has changed.\n")) ? Success : Refused;
 
-    std::vector<target_model::RecordSave> saves;
-    for (const target_model::RecordChange& change : *changes) {
-        const RecordFileRow& row = (*table)[change.row];
-        saves.push_back({target_model::RecordFilePath(folder, row), row.bytes, change.bytes, folder});
-    }
+    const std::vector<target_model::RecordSave> saves = target_model::SavesOfCsv(*csv, *table, folder, csvName);
     const target_model::PatchReport report =
         target_model::PatchRecordFiles(saves, dryRun ? target_model::PatchMode::DryRun : target_model::PatchMode::AllOrNothing);
     for (const QString& failure : report.failures) PrintError(failure);
@@ -156,7 +155,7 @@ int Apply(const QStringList& arguments) {
     if (dryRun) return PrintOut(ChangesCsv(report.patched)) ? Success : Refused;
     QStringList patched;
     for (const target_model::RecordPatch& patch : report.patched)
-        patched << patch.path.mid(patch.path.lastIndexOf(QLatin1Char('/')) + 1);
+        patched << file_access::ShownName(file_access::NameOf(patch.path));
     return PrintOut(target_model::PatchedFilesReport(patched) + QLatin1Char('\n')) ? Success : Refused;
 }
 

@@ -28,4 +28,11 @@ enum class CodePage {
 // The byte that stands for the character in the code page, or none.
 [[nodiscard]] std::optional<std::uint8_t> ByteOfCharacter(char32_t character, CodePage page);
 
+// A byte as the files people exchange (CSV, PO) write it: its character in the
+// code page, and for a byte the code page leaves unassigned the C1 control
+// character of its value, so that every byte has one character. The way back
+// takes those characters only.
+[[nodiscard]] char16_t ExchangeCharacterOf(std::uint8_t byte, CodePage page);
+[[nodiscard]] std::optional<std::uint8_t> ByteOfExchangeCharacter(char32_t character, CodePage page);
+
 }  // namespace common

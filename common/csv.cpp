@@ -21,8 +21,6 @@ char Separator(std::string_view text) {
 
 bool NeedsQuotes(std::string_view field) { return field.find_first_of(",\"\r\n;\t") != std::string_view::npos; }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsBlankField(std::string_view field) { return std::all_of(field.begin(), field.end(), IsBlank); }
@@ -86,27 +84,29 @@ std::string NotANumber(std::string_view cell, std::string_view trimmed) {
 std::variant<CsvText, CsvError> DecodeCsvBytes(std::string_view bytes, CodePage page) {
     const bool marked = bytes.starts_with(Utf8ByteOrderMark);
     if (marked) bytes.remove_prefix(Utf8ByteOrderMark.size());
-    if (IsUtf8(bytes)) return CsvText{std::string(bytes), false};
-    int line = 1;
+    const std::size_t notUtf8 = FirstNotUtf8(bytes);
+    if (notUtf8 == bytes.size()) return CsvText{std::string(bytes), false};
+    // Before the byte, a line holds UTF-8 characters, or letters of the code page one byte each.
+    const auto refusal = [&](std::size_t at, const std::string& which) {
+        const std::size_t lineStart = at == 0 || bytes.rfind('\n', at - 1) == std::string_view::npos ? 0 : bytes.rfind('\n', at - 1) + 1;
+        const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n');
+        const std::size_t column = marked ? static_cast<std::size_t>(ColumnAt(bytes, lineStart, at)) : at - lineStart + 1;
+        return CsvError{AtLine(static_cast<int>(line)) + ", column " + std::to_string(column) +
+                        " holds the byte " + std::to_string(static_cast<std::uint8_t>(bytes[at])) + ", which is " + which +
+                        ": save the CSV as UTF-8 (\"CSV UTF-8\" in a spreadsheet's save dialog)"};
+    };
+    if (marked) return refusal(notUtf8, "not UTF-8, though the file starts with UTF-8's byte-order mark");
     CsvText decoded{{}, true};
     decoded.text.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (c == '\n') ++line;
-        const std::optional<char16_t> character = CharacterOfByte(byte, page);
-        if (marked || !character) {
-            return CsvError{AtLine(line) + " holds the byte " + std::to_string(byte) + ", which is " +
-                            (marked ? "not UTF-8, though the file starts with UTF-8's byte-order mark"
-                                    : "neither UTF-8 nor a letter of " + CodePageName(page)) +
-                            ": save the CSV as UTF-8 (\"CSV UTF-8\" in a spreadsheet's save dialog)"};
-        }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::optional<char16_t> character = CharacterOfByte(static_cast<std::uint8_t>(bytes[i]), page);
+        if (!character) return refusal(i, "neither UTF-8 nor a letter of " + CodePageName(page));
         AppendUtf8(decoded.text, *character);
     }
     return decoded;
 }
 
 std::variant<CsvTable, CsvError> ParseCsv(std::string_view text) {
-    if (text.starts_with(Utf8ByteOrderMark)) text.remove_prefix(Utf8ByteOrderMark.size());
     const char separator = Separator(text);
     const std::string fieldEnds{separator, '\r', '\n', '"'};
     CsvTable table;

@@ -32,6 +32,8 @@ std::optional<char> SimpleEscape(char c) {
 
 }  // namespace
 
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 void AppendUtf8(std::string& text, char32_t code) {
     if (code < 0x80) {
         text += static_cast<char>(code);
@@ -66,16 +68,16 @@ std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& at) {
     return code;
 }
 
-bool IsUtf8(std::string_view text) {
+std::size_t FirstNotUtf8(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
         if (static_cast<unsigned char>(text[at]) < 0x80) {
             ++at;
-        } else if (!NextUtf8(text, at)) {
-            return false;
+        } else if (const std::size_t start = at; !NextUtf8(text, at)) {
+            return start;
         }
     }
-    return true;
+    return text.size();
 }
 
 std::string EscapedText(std::string_view bytes, CodePage page) {
@@ -115,22 +117,28 @@ std::variant<std::string, UncodedCharacter> BytesOfCharacters(std::string_view t
         }
         const std::size_t at = i;
         const std::optional<char32_t> code = NextUtf8(text, i);
-        const std::optional<std::uint8_t> byte = code ? ByteOfChar(*code, page) : std::nullopt;
+        const std::optional<std::uint8_t> byte = code ? ByteOfExchangeCharacter(*code, page) : std::nullopt;
         if (!byte) return UncodedCharacter{at, bytes.size(), code};
         bytes += static_cast<char>(*byte);
     }
     return bytes;
 }
 
+std::string UncodedText(const UncodedCharacter& uncoded, CodePage page) {
+    if (!uncoded.code) return "it is not UTF-8 text at byte " + std::to_string(uncoded.byte + 1);
+    std::string character;
+    AppendUtf8(character, *uncoded.code);
+    const std::string what = "the character " + Quoted(character) + " at character " + std::to_string(uncoded.character + 1);
+    if (IsStandInGlyph(*uncoded.code)) {
+        const unsigned byte = ByteOfChar(*uncoded.code, page).value_or(0);
+        return what + " is how lunvarre's grid shows byte " + std::to_string(byte) + ", not that byte";
+    }
+    return what + " has no code in " + CodePageName(page);
+}
+
 std::variant<std::string, TextError> BytesOfEscapedText(std::string_view text, CodePage page) {
     std::variant<std::string, UncodedCharacter> read = BytesOfCharacters(text, page);
-    if (const auto* uncoded = std::get_if<UncodedCharacter>(&read)) {
-        if (!uncoded->code) return TextError{"it is not UTF-8 text at byte " + std::to_string(uncoded->byte + 1)};
-        std::string character;
-        AppendUtf8(character, *uncoded->code);
-        return TextError{"the character \"" + character + "\" at character " + std::to_string(uncoded->character + 1) +
-                         " has no code in " + CodePageName(page)};
-    }
+    if (const auto* uncoded = std::get_if<UncodedCharacter>(&read)) return TextError{UncodedText(*uncoded, page)};
     auto& bytes = std::get<std::string>(read);
     if (bytes.find('\\') == std::string::npos) return std::move(bytes);
     return ReadEscapes(bytes);

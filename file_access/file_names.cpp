@@ -1,5 +1,7 @@
 #include "file_names.h"
 
+#include "escaped_text.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace file_access {
 namespace {
@@ -19,31 +22,46 @@ constexpr char16_t LastStandIn = 0xDCFF;   // byte 0xFF
 
 bool IsStandIn(QChar character) { return character.unicode() >= FirstStandIn && character.unicode() <= LastStandIn; }
 
-// The length of the UTF-8 sequence at the start of the bytes, or 0 where it is none.
-std::size_t Utf8Length(std::string_view bytes) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || length > bytes.size()) return 0;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(bytes[k]);
-        if ((next & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (next & 0x3F);
-    }
-    constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < Smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
-
 struct ClosesFolder {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
 std::string RealPath(const QByteArray& path) {
     const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.constData(), nullptr), &std::free);
     return real ? std::string(real.get()) : std::string();
+}
+
+// Where the open file lies, as the system resolved it when it was opened.
+std::string PathOfOpenFile(int descriptor) {
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length =
+        ::readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), path.data(), path.size() - 1);
+    if (length <= 0) return {};
+    path.resize(static_cast<std::size_t>(length));
+    return path;
+}
+
+bool LiesIn(const std::string& path, const std::string& folder) {
+    return !path.empty() && !folder.empty() && path.starts_with(folder == "/" ? folder : folder + '/');
+}
+
+int OpenFlags(QIODevice::OpenMode mode) {
+    const int access = (mode & QIODevice::WriteOnly) ? ((mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY) : O_RDONLY;
+    return access | O_CLOEXEC;
+}
+
+// Opens the name; a symbolic link is followed only where a folder leaves the
+// check to the file opened. Gives the descriptor, or -1 with errno set.
+int OpenDescriptor(const QByteArray& path, int flags, bool create, bool followLinks, bool& created) {
+    created = false;
+    const int noFollow = followLinks ? 0 : O_NOFOLLOW;
+    int descriptor = ::open(path.constData(), flags | noFollow);
+    if (descriptor < 0 && errno == ENOENT && create) {
+        descriptor = ::open(path.constData(), flags | noFollow | O_CREAT | O_EXCL, 0666);
+        created = descriptor >= 0;
+    }
+    if (descriptor < 0 && errno == ELOOP && !followLinks) return -2;
+    return descriptor;
 }
 
 }  // namespace
@@ -55,14 +73,13 @@ QString NameOfBytes(std::string_view bytes) {
     name.reserve(static_cast<qsizetype>(bytes.size()));
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const std::size_t length = Utf8Length(bytes.substr(i));
-        if (length == 0) {
+        const std::size_t start = i;
+        if (!common::NextUtf8(bytes, i)) {
             name += QChar(static_cast<char16_t>(FirstStandIn + static_cast<unsigned char>(bytes[i]) - 0x80));
             ++i;
             continue;
         }
-        name += QString::fromUtf8(bytes.data() + i, static_cast<qsizetype>(length));
-        i += length;
+        name += QString::fromUtf8(bytes.data() + start, static_cast<qsizetype>(i - start));
     }
     return name;
 }
@@ -96,27 +113,49 @@ QString ShownName(const QString& name) {
     return shown.replace(QStringLiteral("\\X"), QStringLiteral("\\x"));
 }
 
-std::optional<QString> OpenExisting(QFile& file, const QString& path, QIODevice::OpenMode mode) {
-    if (NameIsText(path)) {
-        file.setFileName(path);
-        if (file.open(mode | QIODevice::ExistingOnly)) return std::nullopt;
-        return file.errorString();
+QString SystemErrorText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+std::variant<OpenedFile, QString> OpenFile(QFile& file, const QString& path, QIODevice::OpenMode mode, const QString& folder,
+                                           bool create) {
+    const QByteArray bytes = BytesOfName(path);
+    const int flags = OpenFlags(mode);
+    OpenedFile opened;
+    int descriptor = OpenDescriptor(bytes, flags, create, folder.isEmpty(), opened.created);
+    if (descriptor == -2) descriptor = OpenDescriptor(bytes, flags, false, true, opened.created);  // a link: checked below
+    if (descriptor < 0) return SystemErrorText();
+    struct stat status {};
+    QString refusal;
+    if (::fstat(descriptor, &status) != 0) {
+        refusal = SystemErrorText();
+    } else if (S_ISDIR(status.st_mode)) {
+        refusal = QStringLiteral("it is a folder, not a file.");
+    } else if (!S_ISREG(status.st_mode)) {
+        refusal = (mode & QIODevice::WriteOnly)
+                      ? QStringLiteral("it is a device or a pipe, not a file whose bytes can be patched in place.")
+                      : QStringLiteral("it is a device or a pipe, not a file that can be read.");
+    } else if (!folder.isEmpty()) {
+        const std::string where = PathOfOpenFile(descriptor);
+        const std::string realFolder = RealPath(BytesOfName(folder));
+        if (!LiesIn(where.empty() ? RealPath(bytes) : where, realFolder)) {
+            refusal = QStringLiteral("it is a link to %1, outside the folder %2; it is neither read nor written here.")
+                          .arg(ShownName(NameOfBytes(where.empty() ? RealPath(bytes) : where)), ShownName(folder));
+        }
     }
-    // Qt would turn the stand-ins into other bytes: the system opens the name's own.
-    const int flags = (mode & QIODevice::WriteOnly) ? ((mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY) : O_RDONLY;
-    const int descriptor = ::open(BytesOfName(path).constData(), flags | O_CLOEXEC);
-    if (descriptor < 0) return ErrnoText();
-    if (file.open(descriptor, mode, QFileDevice::AutoCloseHandle)) return std::nullopt;
+    if (refusal.isEmpty() && file.open(descriptor, mode, QFileDevice::AutoCloseHandle)) {
+        opened.identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+        return opened;
+    }
+    if (refusal.isEmpty()) refusal = file.errorString();
     ::close(descriptor);
-    return file.errorString();
+    if (opened.created) ::unlink(bytes.constData());
+    return refusal;
 }
 
-FileResult<QStringList> ListFiles(const QString& folder, const std::function<bool(QStringView name)>& accepts,
-                                  QStringList* links) {
+FileResult<QStringList> ListFiles(const QString& folder, const std::function<bool(QStringView name)>& accepts) {
     const QByteArray folderBytes = BytesOfName(folder);
     const std::unique_ptr<DIR, ClosesFolder> dir(::opendir(folderBytes.constData()));
     if (!dir) {
-        const QString reason = ErrnoText();
+        const QString reason = SystemErrorText();
         return FileError{QStringLiteral("Could not list the folder %1: %2").arg(ShownName(folder), reason), reason};
     }
     QStringList names;
@@ -125,16 +164,11 @@ FileResult<QStringList> ListFiles(const QString& folder, const std::function<boo
         const QString name = NameOfBytes(entry->d_name);
         if (!accepts(name)) continue;
         bool isFile = entry->d_type == DT_REG;
-        bool isLink = entry->d_type == DT_LNK;
-        if (isLink || entry->d_type == DT_UNKNOWN) {
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat target {};
             isFile = ::fstatat(folderHandle, entry->d_name, &target, 0) == 0 && S_ISREG(target.st_mode);
-            isLink =
-                isLink || (::fstatat(folderHandle, entry->d_name, &target, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(target.st_mode));
         }
-        if (!isFile) continue;
-        names << name;
-        if (isLink && links) *links << name;
+        if (isFile) names << name;
     }
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int order = QString::compare(a, b, Qt::CaseInsensitive);
@@ -143,29 +177,19 @@ FileResult<QStringList> ListFiles(const QString& folder, const std::function<boo
     return names;
 }
 
-std::optional<QString> PathOutside(const QString& folder, const QString& name) {
-    const QByteArray path = BytesOfName(PathIn(folder, name));
-    struct stat link {};
-    if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::nullopt;
-    const std::string real = RealPath(path);
-    const std::string realFolder = RealPath(BytesOfName(folder));
-    if (!real.empty() && !realFolder.empty() && real.starts_with(realFolder == "/" ? realFolder : realFolder + '/'))
-        return std::nullopt;
-    return real.empty() ? QStringLiteral("a place that does not exist") : NameOfBytes(real);
+std::optional<FileIdentity> IdentityOf(const QString& path) {
+    struct stat status {};
+    if (::stat(BytesOfName(path).constData(), &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 bool SameFile(const QString& first, const QString& second) {
     if (first == second) return true;
-    struct stat a {};
-    struct stat b {};
-    return ::stat(BytesOfName(first).constData(), &a) == 0 && ::stat(BytesOfName(second).constData(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    const std::optional<FileIdentity> a = IdentityOf(first);
+    return a && a == IdentityOf(second);
 }
 
-bool Exists(const QString& path) {
-    struct stat status {};
-    return ::stat(BytesOfName(path).constData(), &status) == 0;
-}
+bool Exists(const QString& path) { return IdentityOf(path).has_value(); }
 
 bool IsFolder(const QString& path) {
     struct stat status {};
@@ -177,6 +201,8 @@ QString FolderOf(const QString& path) {
     if (slash < 0) return QStringLiteral(".");
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
+
+QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 QString PathIn(const QString& folder, const QString& name) {
     if (folder.isEmpty()) return name;

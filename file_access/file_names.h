@@ -9,9 +9,11 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 namespace file_access {
 
@@ -24,19 +26,37 @@ namespace file_access {
 // The name for messages: a byte that is not text as \xHH.
 [[nodiscard]] QString ShownName(const QString& name);
 
-// Opens a file that exists (never creates it), whatever bytes its name holds;
-// the reason when it cannot.
-[[nodiscard]] std::optional<QString> OpenExisting(QFile& file, const QString& path, QIODevice::OpenMode mode);
+// The system's words for the last failure (errno).
+[[nodiscard]] QString SystemErrorText();
+
+// Which file a name leads to on its device: two names of one file (a link, a
+// hard link, two spellings) have the same.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+struct OpenedFile {
+    FileIdentity identity;
+    bool created = false;  // the open made the file
+};
+
+// Opens a regular file (never a folder, a device or a pipe) whatever bytes its
+// name holds. With a folder given, the file opened must lie in it or below it:
+// a name that is a symbolic link is followed only where what it leads to does,
+// and that is checked on the file opened, so the check and the read or write are
+// one step. A missing file is made only when `create` says so. Error: the reason
+// alone ("No such file or directory", "it is a link to …, outside the folder …").
+[[nodiscard]] std::variant<OpenedFile, QString> OpenFile(QFile& file, const QString& path, QIODevice::OpenMode mode,
+                                                         const QString& folder = {}, bool create = false);
 
 // The folder's files (links followed) whose names the test accepts, in name
-// order ignoring case; those that are symbolic links also go into `links`.
-// Error: "Could not list the folder PATH: reason".
-[[nodiscard]] FileResult<QStringList> ListFiles(const QString& folder, const std::function<bool(QStringView name)>& accepts,
-                                                QStringList* links = nullptr);
+// order ignoring case. Error: "Could not list the folder PATH: reason".
+[[nodiscard]] FileResult<QStringList> ListFiles(const QString& folder, const std::function<bool(QStringView name)>& accepts);
 
-// Where a link of the folder leads, when that is outside the folder: its real
-// path. None for a file that lies in the folder (or below it), links included.
-[[nodiscard]] std::optional<QString> PathOutside(const QString& folder, const QString& name);
+// The file the path names now, or none where it names nothing.
+[[nodiscard]] std::optional<FileIdentity> IdentityOf(const QString& path);
 
 // The two paths name the same file on the disk (a link and its target, two spellings).
 [[nodiscard]] bool SameFile(const QString& first, const QString& second);
@@ -45,6 +65,8 @@ namespace file_access {
 [[nodiscard]] bool IsFolder(const QString& path);
 // The folder part of a path: "." for a bare name.
 [[nodiscard]] QString FolderOf(const QString& path);
+// The last part of a path.
+[[nodiscard]] QString NameOf(const QString& path);
 
 // The path of a name in a folder.
 [[nodiscard]] QString PathIn(const QString& folder, const QString& name);

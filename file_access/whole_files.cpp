@@ -3,19 +3,36 @@
 #include "file_names.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
+#include <memory>
 
 namespace file_access {
 namespace {
 
-QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
 FileError Failed(const QString& what, const QString& name, const QString& reason) {
     return {QStringLiteral("%1 %2: %3").arg(what, name, reason), reason};
+}
+
+// What a name that is a symbolic link leads to, as a save replaces that file.
+QByteArray ReplacedName(const QByteArray& path) {
+    struct stat link {};
+    if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.constData(), nullptr), &std::free);
+    return real ? QByteArray(real.get()) : path;
+}
+
+// The permissions a new file gets: those of the file it replaces, else the usual ones.
+mode_t PermissionsFor(const QByteArray& path) {
+    struct stat status {};
+    if (::stat(path.constData(), &status) == 0) return status.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 }  // namespace
@@ -28,40 +45,57 @@ FileError NotImported(const QString& path, const std::string& reason) {
     return {QStringLiteral("Not imported from %1: %2%3").arg(ShownName(path), text, stop), text};
 }
 
-FileResult<QByteArray> ReadBytes(const QString& path, qint64 limit, const QString& shownAs) {
+FileResult<QByteArray> ReadBytes(const QString& path, qint64 limit, const QString& shownAs, const QString& folder) {
     const QString name = shownAs.isEmpty() ? ShownName(path) : shownAs;
     QFile file;
-    if (const std::optional<QString> reason = OpenExisting(file, path, QIODevice::ReadOnly))
-        return Failed(QStringLiteral("Could not open"), name, *reason);
+    const std::variant<OpenedFile, QString> opened = OpenFile(file, path, QIODevice::ReadOnly, folder);
+    if (const auto* reason = std::get_if<QString>(&opened)) return Failed(QStringLiteral("Could not open"), name, *reason);
     QByteArray bytes = limit < 0 ? file.readAll() : file.read(limit);
     if (file.error() != QFileDevice::NoError) return Failed(QStringLiteral("Could not read"), name, file.errorString());
     return bytes;
 }
 
-// Unbuffered, so that a short write (a full disk) shows in write()'s count: a
-// buffered QSaveFile can commit a cut file. The commit's own flush ignores a
-// failure, so the bytes are flushed before it.
+bool WriteAllAndFlush(int descriptor, std::string_view bytes, qint64& written) {
+    written = 0;
+    errno = 0;
+    while (static_cast<std::size_t>(written) < bytes.size()) {
+        const ssize_t now = ::write(descriptor, bytes.data() + written, bytes.size() - static_cast<std::size_t>(written));
+        if (now < 0 && errno == EINTR) continue;
+        if (now <= 0) return false;
+        written += now;
+    }
+    return ::fsync(descriptor) == 0;
+}
+
+QString WriteFailure(qint64 written, std::size_t size) {
+    const QString cause = SystemErrorText();
+    if (static_cast<std::size_t>(written) < size)
+        return QStringLiteral("only %1 of %2 bytes could be written (%3)").arg(written).arg(size).arg(cause);
+    return QStringLiteral("the bytes could not be flushed to the disk (%1)").arg(cause);
+}
+
 std::optional<FileError> ReplaceWholeFile(const QString& path, std::string_view bytes) {
     const QString couldNot = QStringLiteral("Could not save");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Failed(couldNot, path, file.errorString());
-    errno = 0;
-    const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    const QString shown = ShownName(path);
+    const QByteArray target = ReplacedName(BytesOfName(path));
+    // A file the user may not write stays, as it would under a write in place.
+    if (::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0)
+        return Failed(couldNot, shown, SystemErrorText());
+    QByteArray temporary = target + ".XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) return Failed(couldNot, shown, SystemErrorText());
+    qint64 written = 0;
     QString reason;
-    if (written != static_cast<qint64>(bytes.size())) {
-        reason =
-            written < 0
-                ? file.errorString()
-                : QStringLiteral("only %1 of %2 bytes could be written (%3)").arg(written).arg(bytes.size()).arg(ErrnoText());
-    } else if (::fsync(file.handle()) != 0) {
-        reason = QStringLiteral("the bytes could not be flushed to the disk (%1)").arg(ErrnoText());
+    if (::fchmod(descriptor, PermissionsFor(target)) != 0) {
+        reason = SystemErrorText();
+    } else if (!WriteAllAndFlush(descriptor, bytes, written)) {
+        reason = WriteFailure(written, bytes.size());
     }
-    if (!reason.isEmpty()) {
-        file.cancelWriting();
-        return FileError{QStringLiteral("%1 %2: %3. The file is as it was.").arg(couldNot, path, reason), reason};
-    }
-    if (!file.commit()) return Failed(couldNot, path, file.errorString());
-    return std::nullopt;
+    if (::close(descriptor) != 0 && reason.isEmpty()) reason = SystemErrorText();
+    if (reason.isEmpty() && ::rename(temporary.constData(), target.constData()) != 0) reason = SystemErrorText();
+    if (reason.isEmpty()) return std::nullopt;
+    ::unlink(temporary.constData());
+    return FileError{QStringLiteral("%1 %2: %3. The file is as it was.").arg(couldNot, shown, reason), reason};
 }
 
 }  // namespace file_access

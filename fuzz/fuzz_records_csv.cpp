@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const RecordChange& change : csv->changes) table[change.row].bytes = change.bytes;
     std::vector<const RecordFileRow*> rows;
     for (const RecordFileRow& row : table) rows.push_back(&row);
-    const auto again = ParseRecordsCsv(RecordTableCsv(rows), table);
+    const auto again = ParseRecordsCsv(RecordTableCsv(AsRead(rows)), table);
     if (!std::holds_alternative<RecordsCsv>(again) || !std::get<RecordsCsv>(again).changes.empty()) std::abort();
     return 0;
 }

@@ -83,7 +83,7 @@ TEST_F(FileLayerTest, ReadsNameTheFileAndTheReason) {
         {"MissingRecord", [](const QString& f) { return Message(target_model::ReadRecordFile(f + "/none.dat")); },
          "Could not open %1/none.dat: No such file or directory"},
         {"FolderAsRecord", [](const QString& f) { return Message(target_model::ReadRecordFile(f + "/folder.dat")); },
-         "Could not open %1/folder.dat: file to open is a directory"},
+         "Could not open %1/folder.dat: it is a folder, not a file."},
         {"ShortRecord", [](const QString& f) { return Message(target_model::ReadRecordFile(f + "/short.dat")); },
          "Could not read %1/short.dat: it is 73 bytes long, a target model file holds at least 74."},
         {"MissingTypeList", [](const QString& f) { return Message(target_model::ReadTypeListFile(f + "/Tartypes.txt")); },
@@ -151,11 +151,14 @@ TEST_F(FileLayerTest, AFailedWritePutsBackTheFilesWrittenBefore) {
     struct Case {
         const char* name;
         std::set<int> failing;  // flushes 1 and 2 end the first two writes, 3 and on put back
-        const char* says;       // %1: the first file
+        const char* says;       // %1: the first file, %2 the second; each named once
     };
     const Case cases[] = {
-        {"SecondWrite", {2}, "Put back %1: every file is as it was."},
-        {"SecondWriteAndEveryPutBack", {2, 3, 4}, "Could not put back %1, which may now hold the new header and record."},
+        {"SecondWrite", {2}, "%2: the bytes could not be flushed to the disk (Input/output error). Put back what was written: "
+                             "%2, %1 are as they were."},
+        {"SecondWriteAndEveryPutBack", {2, 3, 4},
+         "%2: the bytes could not be flushed to the disk (Input/output error). Could not put back %2, %1, which may now hold "
+         "the new header and record only in part."},
     };
     for (const Case& c : cases) {
         std::vector<target_model::RecordSave> saves;
@@ -174,7 +177,7 @@ TEST_F(FileLayerTest, AFailedWritePutsBackTheFilesWrittenBefore) {
             report = target_model::PatchRecordFiles(saves, target_model::PatchMode::AllOrNothing);
         }
         EXPECT_TRUE(report.patched.empty()) << c.name;
-        EXPECT_TRUE(report.failures.join("\n").contains(QString(c.says).arg(saves[0].path)))
+        EXPECT_EQ(report.failures.join("\n"), "Could not save " + QString(c.says).arg(saves[0].path, saves[1].path))
             << c.name << report.failures.join("\n").toStdString();
         if (c.failing.size() == 1) {
             for (std::size_t i = 0; i < saves.size(); ++i) EXPECT_EQ(ReadBytes(saves[i].path), before[i]) << c.name << i;

@@ -279,7 +279,7 @@ TEST(RecordTableCsvTest, EveryByteOfATypeNameComesBack) {
     std::string all;
     for (int code = 0; code < 256; ++code) all += static_cast<char>(code);
     const std::vector<RecordFileRow> table = {{"TMod000.dat", 0, all, RecordBytes{}, ""}};
-    const std::string csv = RecordTableCsv({table.data()});
+    const std::string csv = RecordTableCsv(AsRead({table.data()}));
     std::string crlf;
     for (char c : csv) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     for (const std::string& file : {csv, "\xEF\xBB\xBF" + csv, crlf, "\xEF\xBB\xBF" + crlf}) {

@@ -863,7 +863,8 @@ TEST_F(FolderTableTest, CsvGoesOutAndComesBackAndARowOpensInTheWindow) {
     EXPECT_TRUE(table_->isWindowModified());
     EXPECT_EQ(TableStatus(), QStringLiteral("Imported %1: 1 value in 1 row changed and marked; Save changed files patches their "
                                             "files. It is not UTF-8, so it was read as Windows-1252, as a spreadsheet on Windows "
-                                            "saves plain CSV.")
+                                            "saves plain CSV. in.csv has no Base column, so each value in it is taken as given, "
+                                            "and a value it holds otherwise than the file does is written.")
                                  .arg(Path("in.csv")));
     EXPECT_EQ(dialog_.FileName, QString());  // grelmont's Save still proposes what it did
 

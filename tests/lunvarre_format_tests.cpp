@@ -293,7 +293,7 @@ TEST(StringCsvTest, TakesSpreadsheetLinesExactlyOrRefusesThem) {
         {"QuoteInsideAField", "row,text\n1,say \"hi\"\n", std::nullopt,
          "line 2, column 7: a quote inside a field that does not start with one"},
         {"RowNumberAFraction", "row,text\n1.0,a\n", std::nullopt, R"(column "row": "1.0" is not a row number)"},
-        {"NotWindows1252", "row,text\n1,\x81\n", std::nullopt, "line 2 holds the byte 129, which is neither UTF-8 nor a letter"},
+        {"NotWindows1252", "row,text\n1,\x81\n", std::nullopt, "line 2, column 3 holds the byte 129, which is neither UTF-8 nor a letter"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseStringsCsv(c.csv);
@@ -341,6 +341,9 @@ TEST(StringPoTest, RefusesWithRowsAndLines) {
     EXPECT_NE(
         refusal(BuildPoTranslation({"a\n", "b"}, {"x", "b"}, header, common::CodePage::Western)).find("row 1 begins or ends"),
         std::string::npos);
+    EXPECT_NE(refusal(BuildPoTranslation({"a", "b", "c"}, {"A", "", ""}, header, common::CodePage::Western))
+                  .find("rows 2 and 3 are empty in the translation but not in the original"),
+              std::string::npos);
 
     const std::string head = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
     struct Case {
@@ -356,7 +359,12 @@ TEST(StringPoTest, RefusesWithRowsAndLines) {
         {"Plural", head + "msgctxt \"1\"\nmsgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"\"\n",
          "the entry at line 4 has plural forms"},
         {"NoCode", head + "msgctxt \"1\"\nmsgid \"a\"\nmsgstr \"\xC5\x81\"\n",
-         "the character \"\xC5\x81\" has no code in Western"},
+         "the character \"\xC5\x81\" at character 1 has no code in Western"},
+        {"GlyphOfAByte", head + "msgctxt \"1\"\nmsgid \"a\"\nmsgstr \"x\xE2\x90\x80\"\n",
+         "the entry at line 4: the character \"\xE2\x90\x80\" at character 2 is how lunvarre's grid shows byte 0, not that byte"},
+        {"NoEntry", "", "it holds no entry of a row, so it gives no list"},
+        {"LastRowsLost", "msgid \"\"\nmsgstr \"X-Row-Count: 3\\n\"\n\nmsgctxt \"1\"\nmsgid \"a\"\nmsgstr \"\"\n",
+         "its header names 3 rows (X-Row-Count:), but rows 2 and 3 have no entry"},
         {"Latin1", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n", "gives the charset ISO-8859-1"},
         {"Syntax", head + "msgctxt \"1\"\nmsgid \"a\nmsgstr \"\"\n", "line 5: a string must stand in double quotes"},
     };
@@ -376,6 +384,19 @@ TEST(StringPoTest, RefusesWithRowsAndLines) {
     const auto& po = std::get<ImportedPo>(taken);
     EXPECT_EQ(po.strings, (StringList{"a", "B", "c"}));
     EXPECT_EQ(std::vector<std::size_t>({po.translated, po.untranslated, po.fuzzy}), std::vector<std::size_t>({1, 1, 1}));
+
+    // Against its original: a row whose original changed (a row inserted since) keeps the original.
+    const std::string translated = std::get<std::string>(BuildPoTranslation({"a", "b", "c"}, {"A", "B", "C"}, header,
+                                                                            common::CodePage::Western));
+    const StringList newer = {"a", "new", "b", "c"};
+    const auto stale = ParsePo(translated, common::CodePage::Western, &newer);
+    ASSERT_TRUE(std::holds_alternative<ImportedPo>(stale)) << refusal(stale);
+    EXPECT_EQ(std::get<ImportedPo>(stale).strings, (StringList{"A", "new", "b", "c"}));
+    EXPECT_EQ(std::get<ImportedPo>(stale).stale, (std::vector<std::size_t>{1, 2, 3}));
+    const StringList other = {"x", "y", "z"};
+    const auto notOriginal = ParsePo(translated, common::CodePage::Western, &other);
+    ASSERT_TRUE(std::holds_alternative<PoRefusal>(notOriginal));
+    EXPECT_TRUE(std::get<PoRefusal>(notOriginal).notTheOriginal);
 }
 
 }  // namespace

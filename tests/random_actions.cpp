@@ -876,10 +876,15 @@ private:
             const auto* bytes = std::get_if<target_model::RecordBytes>(&read);
             Check(bytes ? row.bytes == *bytes : !row.bytes, "the table does not show what " + row.file + " holds");
         }
+        // Measured against its Base, an export holds the table's unsaved changes and nothing else.
         if (const std::optional<QString> exported = TableExport()) {
-            const auto changes = target_model::ParseRecordsCsv(ReadBytes(*exported), document.Rows());
-            Check(std::holds_alternative<target_model::RecordsCsv>(changes) &&
-                      std::get<target_model::RecordsCsv>(changes).changes.empty(),
+            const auto parsed = target_model::ParseRecordsCsv(ReadBytes(*exported), document.Rows());
+            const auto* csv = std::get_if<target_model::RecordsCsv>(&parsed);
+            Check(csv && std::all_of(csv->changes.begin(), csv->changes.end(),
+                                     [&document](const target_model::RecordChange& change) {
+                                         return document.IsRowChanged(change.row) &&
+                                                document.Rows()[change.row].bytes == change.bytes;
+                                     }),
                   "an export does not read back as the table: " + exported->toStdString());
         }
     }

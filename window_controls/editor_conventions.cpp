@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QUndoStack>
 #include <QUrl>
 #include <QWidget>
@@ -83,6 +86,20 @@ void AddUndoActions(QWidget* window, QMenu* menu, QUndoStack* stack, const std::
 void AddQuitAction(QWidget* window, QMenu* menu) {
     AddMenuAction(window, menu, "Quit", QStringLiteral("&Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)},
                   [window] { window->close(); });
+}
+
+QLabel* AddStatusLine(QMainWindow* window) {
+    constexpr int Lines = 3;
+    auto* line = new QLabel(window);
+    line->setObjectName("StatusLine");
+    line->setWordWrap(true);
+    line->setTextFormat(Qt::PlainText);
+    line->setFixedHeight(Lines * line->fontMetrics().lineSpacing() + 2);
+    QStatusBar* bar = window->statusBar();
+    bar->addWidget(line, 1);
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(bar->sizeHint().height());
+    return line;
 }
 
 void LeaveUndoKeysToWindow(QWidget* box) { box->installEventFilter(new UndoKeysToWindow(box)); }

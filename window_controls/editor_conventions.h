@@ -12,6 +12,8 @@
 
 class QAction;
 class QKeyEvent;
+class QLabel;
+class QMainWindow;
 class QMenu;
 class QMimeData;
 class QPushButton;
@@ -41,6 +43,11 @@ QAction* AddButtonAction(QWidget* window, QMenu* menu, QPushButton* button, cons
 // the window (closeEvent asks about unsaved changes).
 void AddUndoActions(QWidget* window, QMenu* menu, QUndoStack* stack, const std::function<bool()>& mayStep = {});
 void AddQuitAction(QWidget* window, QMenu* menu);
+
+// The window's status line ("StatusLine"): a label across its status bar,
+// word-wrapped so that a message with a long path shows whole, and three lines
+// high from the start, so that no message ever moves a control above it.
+QLabel* AddStatusLine(QMainWindow* window);
 
 // A text box's own undo would take the undo keys first: they go to the window.
 void LeaveUndoKeysToWindow(QWidget* box);

@@ -1,12 +1,13 @@
 #include "model_folder.h"
 
+#include "file_kinds.h"
 #include "file_names.h"
 #include "whole_files.h"
 
 namespace model_measure {
 
 file_access::FileResult<QStringList> ListModelFiles(const QString& folder) {
-    return file_access::ListFiles(folder, [](QStringView name) { return name.endsWith(u".3dz", Qt::CaseInsensitive); });
+    return file_access::ListFiles(folder, [](QStringView name) { return file_access::KindOfName(name) == file_access::FileKind::Model; });
 }
 
 namespace {
@@ -37,8 +38,9 @@ ModelSummaryRow SummarizeModel(const QString& folder, const QString& name) {
     QFile file;
     QByteArray head;
     std::int64_t length = 0;  // what the tables are checked against
-    const std::optional<QString> unopened =
-        file_access::OpenExisting(file, file_access::PathIn(folder, name), QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const std::variant<file_access::OpenedFile, QString> opened =
+        file_access::OpenFile(file, file_access::PathIn(folder, name), QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const QString* unopened = std::get_if<QString>(&opened);
     if (!unopened) {
         row.size = file.size();
         head = file.read(22);
@@ -48,7 +50,7 @@ ModelSummaryRow SummarizeModel(const QString& folder, const QString& name) {
     }
     if (unopened || file.error() != QFileDevice::NoError) {
         const QString what = unopened ? QStringLiteral("opened") : QStringLiteral("read");
-        row.problem = QStringLiteral("it could not be %1: %2").arg(what, unopened.value_or(file.errorString())).toStdString();
+        row.problem = QStringLiteral("it could not be %1: %2").arg(what, unopened ? *unopened : file.errorString()).toStdString();
         return row;
     }
     std::variant<ModelMeasures, ModelError> measured = MeasureModel(file_access::View(head), length);

@@ -3,6 +3,7 @@
 // model_browser_window.cpp.
 #include "clickable_label.h"
 #include "design_area.h"
+#include "editor_conventions.h"
 #include "file_list.h"
 #include "folder_list.h"
 #include "model_browser_window.h"
@@ -64,11 +65,7 @@ void ModelBrowserWindow::BuildWindow() {
 
     BuildFileSide();
     BuildModelSide();
-    statusLine_ = new QLabel(this);
-    statusLine_->setObjectName("StatusLine");
-    statusLine_->setWordWrap(true);  // a message with a long path is shown whole
-    statusBar()->addWidget(statusLine_, 1);
-    statusBar()->setSizeGripEnabled(false);
+    statusLine_ = window_controls::AddStatusLine(this);
 }
 
 void ModelBrowserWindow::BuildFileSide() {

@@ -4,6 +4,7 @@
 #include "csv.h"
 #include "editor_conventions.h"
 #include "file_dialog.h"
+#include "file_kinds.h"
 #include "file_list.h"
 #include "file_names.h"
 #include "folder_list.h"
@@ -268,7 +269,7 @@ void ModelBrowserWindow::ExportCsv() {
     dialog_->FileName = QDir(folders_->Folder()).filePath(QStringLiteral("models.csv"));
     if (dialog_->ShowSave() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
     const QString path = dialog_->FileName;
-    if (path.endsWith(QStringLiteral(".3dz"), Qt::CaseInsensitive)) {
+    if (file_access::KindOfName(path) == file_access::FileKind::Model) {
         return ReportError(QStringLiteral("Not exported: %1 is a 3DZ model; choose a name that ends in .csv.").arg(path));
     }
     const std::string csv = std::string(common::Utf8ByteOrderMark) + ModelSummaryCsv(rows);

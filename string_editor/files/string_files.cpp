@@ -1,12 +1,13 @@
 #include "string_files.h"
 
 #include "csv.h"
+#include "file_kinds.h"
 #include "string_csv.h"
 #include "whole_files.h"
 
 namespace string_editor {
 
-bool IsStringFileName(const QString& path) { return path.right(4).toUpper() == QStringLiteral(".STR"); }
+bool IsStringFileName(const QString& path) { return file_access::KindOfName(path) == file_access::FileKind::Strings; }
 
 file_access::FileResult<StringListFile> ReadStringListFile(const QString& path) {
     auto read = file_access::ReadBytes(path);
@@ -68,17 +69,31 @@ file_access::FileResult<std::size_t> ExportStringsCsv(const QString& path, const
     return ReplaceWith(path, std::string(common::Utf8ByteOrderMark) + BuildStringsCsv(list, page));
 }
 
-bool IsPoFileName(const QString& path) {
-    return path.endsWith(QStringLiteral(".po"), Qt::CaseInsensitive) ||
-           path.endsWith(QStringLiteral(".pot"), Qt::CaseInsensitive);
-}
+bool IsPoFileName(const QString& path) { return file_access::KindOfName(path) == file_access::FileKind::Po; }
 
-file_access::FileResult<ImportedPo> ImportPoFile(const QString& path, common::CodePage page) {
+file_access::FileResult<ImportedPo> ImportPoFile(const QString& path, common::CodePage page, const StringList* original,
+                                                 const QString& originalName) {
     auto read = file_access::ReadBytes(path);
     if (auto* error = std::get_if<file_access::FileError>(&read)) return std::move(*error);
-    std::variant<ImportedPo, PoRefusal> parsed = ParsePo(file_access::View(std::get<QByteArray>(read)), page);
-    if (const auto* refused = std::get_if<PoRefusal>(&parsed)) return file_access::NotImported(path, refused->message);
+    std::variant<ImportedPo, PoRefusal> parsed = ParsePo(file_access::View(std::get<QByteArray>(read)), page, original);
+    if (const auto* refused = std::get_if<PoRefusal>(&parsed)) {
+        if (!refused->notTheOriginal) return file_access::NotImported(path, refused->message);
+        return file_access::NotImported(
+            path, QStringLiteral("none of its msgids is the string of its row in %1, which is not the original it was "
+                                 "translated from; nothing changed")
+                      .arg(originalName)
+                      .toStdString());
+    }
     return std::move(std::get<ImportedPo>(parsed));
+}
+
+QString StaleRowsReport(const ImportedPo& po) {
+    if (po.stale.empty()) return {};
+    return QStringLiteral("%1 changed since %2 translated: %3; %4 the original.")
+        .arg(po.stale.size() == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(po.stale.size()),
+             po.stale.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were"),
+             QString::fromStdString(RowNumbers(po.stale)),
+             po.stale.size() == 1 ? QStringLiteral("it keeps") : QStringLiteral("they keep"));
 }
 
 file_access::FileResult<std::size_t> ExportPoFile(const QString& path, const StringList& list,

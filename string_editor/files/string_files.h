@@ -48,9 +48,17 @@ struct StringListFile {
 // A name ending in ".po" or ".pot" in any letter case.
 [[nodiscard]] bool IsPoFileName(const QString& path);
 
-// The list a PO file gives (see ParsePo). Errors: "Could not open PATH:
-// reason", and "Not imported from PATH: what is wrong, naming the entry's line."
-[[nodiscard]] file_access::FileResult<ImportedPo> ImportPoFile(const QString& path, common::CodePage page);
+// The list a PO file gives (see ParsePo), read against its original where one
+// is given (`originalName` names it where the file was not translated from
+// it). Errors: "Could not open PATH: reason", and "Not imported from PATH: what
+// is wrong, naming the entry's line."
+[[nodiscard]] file_access::FileResult<ImportedPo> ImportPoFile(const QString& path, common::CodePage page,
+                                                               const StringList* original = nullptr,
+                                                               const QString& originalName = {});
+
+// "3 rows changed since they were translated: 12, 40 and 41; they keep the
+// original." Empty when none did.
+[[nodiscard]] QString StaleRowsReport(const ImportedPo& po);
 
 // A template of the list (no translation), or, given the original, a
 // translation: the original's strings as msgids, the list's as msgstrs. A list

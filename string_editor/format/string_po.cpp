@@ -11,6 +11,8 @@ namespace string_editor {
 namespace {
 
 constexpr char EndOfTransmission = '\x04';  // the gettext tools' separator of msgctxt and msgid
+// How many rows the file holds, so that a file that lost some is not read as a shorter list.
+constexpr std::string_view RowCountField = "X-Row-Count:";
 
 std::string RowsText(const std::vector<std::size_t>& rows) { return (rows.size() == 1 ? "row " : "rows ") + RowNumbers(rows); }
 
@@ -34,8 +36,7 @@ std::string PoEscaped(std::string_view bytes, common::CodePage page) {
         } else if (code < 0x80) {
             text += c;
         } else {
-            // A code the code page leaves unassigned goes as the C1 character of its value.
-            common::AppendUtf8(text, common::CharacterOfByte(code, page).value_or(static_cast<char16_t>(code)));
+            common::AppendUtf8(text, common::ExchangeCharacterOf(code, page));
         }
     }
     return text;
@@ -57,7 +58,7 @@ std::string PoField(std::string_view keyword, std::string_view bytes, common::Co
     return field;
 }
 
-std::string HeaderEntry(const PoHeader& header) {
+std::string HeaderEntry(const PoHeader& header, std::size_t rows) {
     const auto plain = [](std::string_view text) { return PoEscaped(text, common::CodePage::Western); };
     return "# Strings of " + header.source + " for translation, written by " + header.program +
            ".\n"
@@ -76,7 +77,10 @@ std::string HeaderEntry(const PoHeader& header) {
            "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
            "\"Content-Transfer-Encoding: 8bit\\n\"\n"
            "\"X-Generator: " +
-           plain(header.program) + "\\n\"\n";
+           plain(header.program) +
+           "\\n\"\n"
+           "\"" +
+           std::string(RowCountField) + " " + std::to_string(rows) + "\\n\"\n";
 }
 
 std::string Entry(std::size_t row, std::string_view original, std::string_view translation, common::CodePage page) {
@@ -260,6 +264,19 @@ bool IsUtf8Name(std::string name) {
     return name == "UTF-8" || name == "UTF8";
 }
 
+// The rows a header's X-Row-Count names, if it does.
+std::optional<std::size_t> NamedRowCount(std::string_view header) {
+    const std::size_t field = header.find(RowCountField);
+    if (field == std::string_view::npos) return std::nullopt;
+    std::size_t count = 0;
+    std::size_t at = header.find_first_not_of(' ', field + RowCountField.size());
+    const std::size_t first = at;
+    for (; at < header.size() && at - first < 9 && header[at] >= '0' && header[at] <= '9'; ++at)
+        count = count * 10 + static_cast<std::size_t>(header[at] - '0');
+    if (at == first) return std::nullopt;
+    return count;
+}
+
 // A row number: decimal digits, from 1.
 std::optional<std::size_t> RowNumber(std::string_view context) {
     if (context.empty() || context.size() > 9) return std::nullopt;
@@ -280,7 +297,7 @@ std::variant<std::string, PoRefusal> BuildPoTemplate(const StringList& list, con
         if (!FitsInPo(list[row])) unfit.push_back(row);
     }
     if (std::optional<PoRefusal> refusal = RefuseUnfit(unfit)) return std::move(*refusal);
-    std::string po = HeaderEntry(header);
+    std::string po = HeaderEntry(header, list.size());
     po.reserve(po.size() + StrDataSize(list) * 2 + list.size() * 48);
     for (std::size_t row = 0; row < list.size(); ++row) po += Entry(row, list[row], {}, page);
     return po;
@@ -294,41 +311,49 @@ std::variant<std::string, PoRefusal> BuildPoTranslation(const StringList& origin
     }
     std::vector<std::size_t> unfit;
     std::vector<std::size_t> lineFeeds;
+    std::vector<std::size_t> emptied;
     for (std::size_t row = 0; row < original.size(); ++row) {
         const std::string& from = original[row];
         const std::string& to = translated[row];
         if (!FitsInPo(from) || !FitsInPo(to)) unfit.push_back(row);
+        if (to.empty() && !from.empty()) emptied.push_back(row);
         const bool leading = from.starts_with('\n') != to.starts_with('\n');
         const bool trailing = from.ends_with('\n') != to.ends_with('\n');
         if (to != from && !to.empty() && (leading || trailing)) lineFeeds.push_back(row);
     }
     if (std::optional<PoRefusal> refusal = RefuseUnfit(unfit)) return std::move(*refusal);
+    if (!emptied.empty()) {
+        return PoRefusal{RowsText(emptied) + (emptied.size() == 1 ? " is" : " are") +
+                         " empty in the translation but not in the original: a PO file writes an empty msgstr as "
+                         "untranslated, and read back the row would hold the original"};
+    }
     if (!lineFeeds.empty()) {
         return PoRefusal{RowsText(lineFeeds) + (lineFeeds.size() == 1 ? " begins or ends" : " begin or end") +
                          " with a line feed in the translation but not in the original (or the other way round), which the "
                          "gettext tools refuse"};
     }
-    std::string po = HeaderEntry(header);
+    std::string po = HeaderEntry(header, original.size());
     for (std::size_t row = 0; row < original.size(); ++row) {
         po += Entry(row, original[row], translated[row] == original[row] ? std::string() : translated[row], page);
     }
     return po;
 }
 
-std::variant<ImportedPo, PoRefusal> ParsePo(std::string_view file, common::CodePage page) {
+std::variant<ImportedPo, PoRefusal> ParsePo(std::string_view file, common::CodePage page, const StringList* original) {
     std::variant<std::vector<PoEntry>, PoError> read = ReadEntries(file);
     if (auto* error = std::get_if<PoError>(&read)) return PoRefusal{std::move(error->message)};
     const std::vector<PoEntry>& entries = std::get<std::vector<PoEntry>>(read);
     const auto at = [](const PoEntry& entry) { return "the entry at line " + std::to_string(entry.line); };
 
     std::vector<const PoEntry*> rowEntries;  // by row, from 1
-    ImportedPo imported;
+    std::optional<std::size_t> named;        // the rows the header names
     for (const PoEntry& entry : entries) {
         if (!entry.context && entry.id.empty()) {
             const std::optional<std::string> charset = Charset(entry.translation);
             if (charset && !IsUtf8Name(*charset)) {
                 return PoRefusal{"the header (" + at(entry) + ") gives the charset " + *charset + ": save the PO file as UTF-8"};
             }
+            named = NamedRowCount(entry.translation);
             continue;
         }
         if (entry.plural) return PoRefusal{at(entry) + " has plural forms, which a string file has not"};
@@ -346,21 +371,58 @@ std::variant<ImportedPo, PoRefusal> ParsePo(std::string_view file, common::CodeP
         }
         rowEntries[*number - 1] = &entry;
     }
-    imported.strings.reserve(rowEntries.size());
-    for (std::size_t row = 0; row < rowEntries.size(); ++row) {
-        const PoEntry* entry = rowEntries[row];
-        if (!entry) return PoRefusal{"no entry has row " + std::to_string(row + 1) + ", though the file has rows after it"};
+    if (rowEntries.empty() && named != 0) return PoRefusal{"it holds no entry of a row, so it gives no list"};
+    // The rows the header names must all be there; a merge with a newer template may add more.
+    if (named && rowEntries.size() < *named) rowEntries.resize(*named, nullptr);
+    std::vector<std::size_t> missing;
+    for (std::size_t row = 0; row < named.value_or(0) && row < rowEntries.size(); ++row) {
+        if (!rowEntries[row]) missing.push_back(row);
+    }
+    if (!missing.empty()) {
+        return PoRefusal{"its header names " + std::to_string(*named) + " rows (" + std::string(RowCountField) + "), but " +
+                         RowsText(missing) + (missing.size() == 1 ? " has" : " have") +
+                         " no entry: the file was cut short, or a tool left entries out"};
+    }
+    const auto gap = std::find(rowEntries.begin(), rowEntries.end(), nullptr);
+    if (gap != rowEntries.end()) {
+        return PoRefusal{"no entry has row " + std::to_string(gap - rowEntries.begin() + 1) + ", though the file has rows after it"};
+    }
+
+    // Each entry's msgid and its text, as bytes.
+    const auto bytesOf = [page](const PoEntry& entry, const std::string& text) -> std::variant<std::string, PoRefusal> {
+        std::variant<std::string, common::UncodedCharacter> bytes = common::BytesOfCharacters(text, page);
+        if (const auto* uncoded = std::get_if<common::UncodedCharacter>(&bytes))
+            return PoRefusal{"the entry at line " + std::to_string(entry.line) + ": " + common::UncodedText(*uncoded, page)};
+        return std::move(std::get<std::string>(bytes));
+    };
+    ImportedPo imported;
+    const std::size_t rows = original ? original->size() : rowEntries.size();
+    imported.strings.reserve(rows);
+    std::size_t matching = 0;
+    for (std::size_t row = 0; row < std::max(rows, rowEntries.size()); ++row) {
+        const PoEntry* entry = row < rowEntries.size() ? rowEntries[row] : nullptr;
+        std::variant<std::string, PoRefusal> id = entry ? bytesOf(*entry, entry->id) : std::string();
+        if (auto* refusal = std::get_if<PoRefusal>(&id)) return std::move(*refusal);
+        // A row whose original changed since it was translated keeps the original, as gettext marks it fuzzy.
+        if (original && (!entry || row >= rows || std::get<std::string>(id) != (*original)[row])) {
+            imported.stale.push_back(row);
+            if (row < rows) imported.strings.push_back((*original)[row]);
+            continue;
+        }
+        ++matching;
         const bool untranslated = entry->translation.empty();
         ++(entry->fuzzy ? imported.fuzzy : untranslated ? imported.untranslated : imported.translated);
-        std::variant<std::string, common::UncodedCharacter> bytes =
-            common::BytesOfCharacters(entry->fuzzy || untranslated ? entry->id : entry->translation, page);
-        if (const auto* uncoded = std::get_if<common::UncodedCharacter>(&bytes)) {
-            if (!uncoded->code) return PoRefusal{at(*entry) + ": its text is not UTF-8"};
-            std::string shown;
-            common::AppendUtf8(shown, *uncoded->code);
-            return PoRefusal{at(*entry) + ": the character \"" + shown + "\" has no code in " + common::CodePageName(page)};
+        if (entry->fuzzy || untranslated) {
+            imported.strings.push_back(std::move(std::get<std::string>(id)));
+            continue;
         }
-        imported.strings.push_back(std::move(std::get<std::string>(bytes)));
+        std::variant<std::string, PoRefusal> text = bytesOf(*entry, entry->translation);
+        if (auto* refusal = std::get_if<PoRefusal>(&text)) return std::move(*refusal);
+        imported.strings.push_back(std::move(std::get<std::string>(text)));
+    }
+    if (original && matching == 0 && !rowEntries.empty()) {
+        return PoRefusal{"none of its msgids is the original's string of its row, so it was not translated from that list",
+                         true};
     }
     return imported;
 }

@@ -23,8 +23,12 @@ struct PoHeader {
 };
 
 struct PoRefusal {
-    std::string message;  // plain words naming the rows, or the entry's line
+    std::string message;          // plain words naming the rows, or the entry's line
+    bool notTheOriginal = false;  // no msgid is the string of its row in the original given
 };
+
+// Every PO file written here names its row count in its header
+// (X-Row-Count: 13107), so that one that lost entries is refused, not read short.
 
 // A template: every string a msgid, every msgstr empty. A string holding a NUL
 // byte, or byte 4 (the gettext tools' context separator), cannot live in a PO
@@ -35,7 +39,8 @@ struct PoRefusal {
 // A translation: the original's strings as msgids, the translation's as
 // msgstrs, row by row; a row translated as its original stays untranslated.
 // Lists of different lengths are refused, and so are rows a PO file cannot
-// hold, and rows whose translation begins or ends with a line feed where the
+// hold, rows translated as empty strings (an empty msgstr is untranslated),
+// and rows whose translation begins or ends with a line feed where the
 // original does not (or the other way round), which the gettext tools refuse.
 [[nodiscard]] std::variant<std::string, PoRefusal> BuildPoTranslation(const StringList& original, const StringList& translated,
                                                                       const PoHeader& header, common::CodePage page);
@@ -45,12 +50,18 @@ struct ImportedPo {
     std::size_t translated = 0;
     std::size_t untranslated = 0;  // an empty msgstr: the original is used
     std::size_t fuzzy = 0;         // marked fuzzy: the original is used, as gettext does
+    std::vector<std::size_t> stale;  // rows whose original changed since they were translated: they keep the original
 };
 
 // The list a PO file gives, row by row from msgctxt. Obsolete entries are left
-// out. A missing or repeated row number, an entry with none, plural forms, a
-// character with no code in the code page and a charset other than UTF-8 are
-// refused, naming the entry's line.
-[[nodiscard]] std::variant<ImportedPo, PoRefusal> ParsePo(std::string_view file, common::CodePage page);
+// out. A file with no entry, rows missing (every row up to the header's
+// X-Row-Count, and every row before the last), a repeated row number, an entry with none, plural forms, a
+// character that is no letter of the code page (lunvarre's pictures of bytes
+// among them) and a charset other than UTF-8 are refused, naming the entry's
+// line. Read against the original it was translated from, the list has the
+// original's rows, and a row whose msgid is not the original's string keeps
+// the original; where no msgid is, the file is refused.
+[[nodiscard]] std::variant<ImportedPo, PoRefusal> ParsePo(std::string_view file, common::CodePage page,
+                                                          const StringList* original = nullptr);
 
 }  // namespace string_editor

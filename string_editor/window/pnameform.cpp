@@ -291,8 +291,9 @@ QString Pnameform::UnsavedQuestion() const {
 }
 
 // Save runs the save of the list's own form: "Save *.str file" for a list from
-// a string file, "Save *.txt" otherwise. A save that is cancelled or fails
-// keeps everything, and the command that asked does not go on.
+// a string file, "Save *.txt" otherwise. A save that is cancelled or fails, or
+// that leaves the list unsaved (the text form splits a string at its CR), keeps
+// everything, and the command that asked does not go on.
 bool Pnameform::MayDiscardChanges() {
     if (!isWindowModified()) return true;
     switch (dialog_->AskUnsaved(UnsavedQuestion())) {
@@ -302,7 +303,13 @@ bool Pnameform::MayDiscardChanges() {
             if (const std::optional<std::string> bytes = editBox_->Bytes()) document_.StoreString(CurrentRow(), *bytes);
             UpdatePendingEditText();
         }
-        return document_.InStringFileForm() ? SaveStringFile() : SaveTextFile();
+        if (!(document_.InStringFileForm() ? SaveStringFile() : SaveTextFile())) return false;
+        if (document_.IsModified()) {
+            SetStatus(statusLine_->text() +
+                      QStringLiteral(" Nothing else was done: save the list as a *.str file to keep those strings whole."));
+            return false;
+        }
+        return true;
     case window_controls::UnsavedAnswer::Discard: return true;
     case window_controls::UnsavedAnswer::Cancel: return false;
     }

@@ -116,16 +116,19 @@ void Pnameform::ImportPo() {
     const std::optional<QString> path = AskExchangeFile(false, QStringLiteral("Import a translation"),
                                                         QStringLiteral("PO files|*.po;*.pot|All files|*.*"), QString());
     if (!path) return;
-    file_access::FileResult<ImportedPo> imported = ImportPoFile(*path, codePage_);
+    // The list on screen is the original the translation is applied to; an empty one takes the file as it is.
+    const StringList* original = document_.Strings().empty() ? nullptr : &document_.Strings();
+    file_access::FileResult<ImportedPo> imported = ImportPoFile(*path, codePage_, original, QStringLiteral("the list on screen"));
     if (const auto* error = std::get_if<file_access::FileError>(&imported)) return SetStatus(error->message);
     auto& po = std::get<ImportedPo>(imported);
-    const QString report = QStringLiteral(
-                               "Imported %1 from %2: %3 translated, %4 untranslated and %5 fuzzy, which keep their "
-                               "originals.")
-                               .arg(Counted(po.strings.size(), "string"), *path)
-                               .arg(po.translated)
-                               .arg(po.untranslated)
-                               .arg(po.fuzzy);
+    QString report = QStringLiteral(
+                         "Imported %1 from %2: %3 translated, %4 untranslated and %5 fuzzy, which keep their "
+                         "originals.")
+                         .arg(Counted(po.strings.size(), "string"), *path)
+                         .arg(po.translated)
+                         .arg(po.untranslated)
+                         .arg(po.fuzzy);
+    if (const QString stale = StaleRowsReport(po); !stale.isEmpty()) report += QLatin1Char(' ') + stale;
     ReplaceByImport(std::move(po.strings), *path, report);
 }
 

@@ -137,10 +137,7 @@ void Pnameform::BuildWindow() {
     rowNumber_->setToolTip(QStringLiteral("Type a row number and press Enter; Escape closes this box"));
     rowNumber_->hide();
 
-    statusLine_ = new QLabel(this);
-    statusLine_->setObjectName("StatusLine");
-    statusLine_->setWordWrap(true);  // a message with a long path is shown whole
-    statusBar()->addWidget(statusLine_, 1);
+    statusLine_ = window_controls::AddStatusLine(this);
     capacity_ = new QLabel(this);
     capacity_->setObjectName("Capacity");
     capacity_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);  // shown whole, never cut
@@ -148,7 +145,6 @@ void Pnameform::BuildWindow() {
         QStringLiteral("The string file's data size of the list: 4 bytes a string, plus its length and "
                        "its terminator"));
     statusBar()->addPermanentWidget(capacity_);
-    statusBar()->setSizeGripEnabled(false);
     window_controls::ShowLabelsAsPlainText(this);
     LeaveUndoKeysToWindow();
 }

@@ -152,19 +152,12 @@ void RecordDocument::Rebase() {
         const std::variant<FileHead, SaveRefusal> head = BuildFileHead(row_);
         if (!std::holds_alternative<FileHead>(head)) return;
         const RecordBytes ours = RecordBytesOf(std::get<FileHead>(head));
-        if (!MergeRecord(base_, ours, disk).conflicts.empty()) return;
-        const auto setCells = [&disk](RecordRow& row, const RecordUnit& unit) {
-            for (int c = unit.column; c < unit.column + unit.width; ++c) {
-                row[static_cast<std::size_t>(c)] = std::to_string(disk[static_cast<std::size_t>(c)]);
-            }
-        };
-        for (const RecordUnit& unit : RecordUnits()) {
-            if (UnitDiffers(ours, base_, unit)) {
-                setCells(savedRow_, unit);  // the row's own change now stands against the file
-            } else if (UnitDiffers(disk, base_, unit)) {
-                setCells(row_, unit);
-                setCells(savedRow_, unit);
-            }
+        const RecordMerge merge = MergeRecord(base_, ours, disk);
+        if (!merge.conflicts.empty()) return;
+        // The row's own changes now stand against what the file holds.
+        for (std::size_t c = 0; c < disk.size(); ++c) {
+            if (merge.merged[c] != ours[c]) row_[c] = std::to_string(merge.merged[c]);
+            savedRow_[c] = std::to_string(disk[c]);
         }
         base_ = disk;
     }

@@ -39,7 +39,11 @@ std::optional<file_access::FileError> RecordTableDocument::Open(const QString& f
     rows_ = std::move(std::get<std::vector<RecordFileRow>>(read));
     savedBytes_.clear();
     savedBytes_.reserve(rows_.size());
-    for (const RecordFileRow& row : rows_) savedBytes_.push_back(row.bytes);
+    savedHeaders_.clear();
+    for (const RecordFileRow& row : rows_) {
+        savedBytes_.push_back(row.bytes);
+        savedHeaders_.push_back(row.header);
+    }
     history_.clear();
     emit reset();
     emit stateChanged();
@@ -81,15 +85,14 @@ std::optional<std::string> RecordTableDocument::SetValue(std::size_t row, const 
     if (auto* refusal = std::get_if<std::string>(&typed))
         return field.name + std::string(" of ") + rows_[row].file + ": " + *refusal + ".";
     const RecordBytes& after = std::get<RecordBytes>(typed);
-    const auto unit =
-        std::find_if(RecordUnits().begin(), RecordUnits().end(), [&field](const RecordUnit& u) { return u.field == &field; });
+    const RecordUnit* unit = &UnitOf(field);
     if (!UnitDiffers(*bytes, after, *unit)) return std::nullopt;
     const QString step = QStringLiteral("%1 %2 → %3 in %4")
                              .arg(QLatin1String(field.name))
                              .arg(FieldValue(*bytes, field))
                              .arg(FieldValue(after, field))
                              .arg(FromText(rows_[row].file));
-    PushFieldChanges({{row, &*unit, *bytes}}, {{row, &*unit, after}}, step);
+    PushFieldChanges({{row, unit, *bytes}}, {{row, unit, after}}, step);
     return std::nullopt;
 }
 
@@ -97,19 +100,35 @@ std::variant<RecordTableDocument::ImportReport, QString> RecordTableDocument::Im
     auto read = ReadRecordsCsv(path, rows_, folder_);
     if (const auto* error = std::get_if<file_access::FileError>(&read)) return error->message;
     const RecordsCsv& csv = std::get<RecordsCsv>(read);
+    const QString csvName = file_access::ShownName(file_access::NameOf(path));
     ImportReport report;
     report.readAsWindows1252 = csv.readAsWindows1252;
+    report.baseNote = BaseNote(csv, csvName);
     FieldChanges before;
     FieldChanges after;
+    QStringList conflicts;
     for (const RecordChange& change : csv.changes) {
         const RecordBytes& now = *rows_[change.row].bytes;
+        // What the CSV changed since its Base goes onto what the row holds now.
+        const RecordMerge merge = MergeRecord(change.base ? RecordBytesOf(*change.base) : now, change.bytes, now);
+        if (!merge.conflicts.empty()) {
+            conflicts << QStringLiteral("%1: %2").arg(
+                FromText(rows_[change.row].file),
+                QString::fromStdString(ConflictText(merge.conflicts, {"in the table", "in " + csvName.toStdString()})));
+            continue;
+        }
         const std::size_t changedBefore = after.size();
         for (const RecordUnit& unit : RecordUnits()) {
-            if (!UnitDiffers(now, change.bytes, unit)) continue;
+            if (!UnitDiffers(now, merge.merged, unit)) continue;
             before.push_back({change.row, &unit, now});
-            after.push_back({change.row, &unit, change.bytes});
+            after.push_back({change.row, &unit, merge.merged});
         }
         if (after.size() > changedBefore) ++report.rows;
+    }
+    if (!conflicts.isEmpty()) {
+        return QStringLiteral("Not imported from %1: it changes values the table holds otherwise than when it was exported: "
+                              "%2. No value changed.")
+            .arg(file_access::ShownName(path), conflicts.join(QStringLiteral("; ")));
     }
     report.values = after.size();
     if (!after.empty()) {
@@ -136,20 +155,22 @@ void RecordTableDocument::RereadFile(const QString& path) {
 // changed a value it stays, and its next save says what differs.
 void RecordTableDocument::Rebase(std::size_t row) {
     RecordFileRow& file = rows_[row];
-    if (file_access::PathOutside(folder_, QString::fromStdString(file.file))) return;  // never read: a link out of the folder
-    auto read = ReadRecordBytes(RecordFilePath(folder_, file));
-    const auto* disk = std::get_if<RecordBytes>(&read);
+    auto read = ReadFileHead(RecordFilePath(folder_, file), folder_);
+    const auto* head = std::get_if<FileHead>(&read);
+    const std::optional<RecordBytes> disk = head ? std::optional(RecordBytesOf(*head)) : std::nullopt;
     if (!IsRowChanged(row)) {
-        savedBytes_[row] = disk ? std::optional(*disk) : std::nullopt;
-        file.bytes = savedBytes_[row];
-        file.problem = disk ? std::string() : std::get<file_access::FileError>(read).reason.toStdString();
+        savedBytes_[row] = disk;
+        file.bytes = disk;
+        if (head) savedHeaders_[row] = HeaderOf(*head);
+        file.problem = head ? std::string() : std::get<file_access::FileError>(read).reason.toStdString();
         return;
     }
     if (!disk || !file.bytes || !savedBytes_[row]) return;
     const RecordMerge merge = MergeRecord(*savedBytes_[row], *file.bytes, *disk);
     if (!merge.conflicts.empty()) return;
     file.bytes = merge.merged;
-    savedBytes_[row] = *disk;
+    savedBytes_[row] = disk;
+    savedHeaders_[row] = HeaderOf(*head);
 }
 
 RecordTableDocument::SaveReport RecordTableDocument::SaveChanged() {
@@ -169,6 +190,7 @@ RecordTableDocument::SaveReport RecordTableDocument::SaveChanged() {
             saves.begin());
         const std::size_t row = savedRows[at];
         savedBytes_[row] = RecordBytesOf(patch.after);
+        savedHeaders_[row] = HeaderOf(patch.after);
         SetBytes(row, savedBytes_[row]);
         report.saved << patch.path;
     }

@@ -28,6 +28,9 @@ public:
     [[nodiscard]] const std::vector<RecordFileRow>& Rows() const { return rows_; }
     // What the row's file held when last read or saved: what a save compares the row with.
     [[nodiscard]] const std::optional<RecordBytes>& SavedBytes(std::size_t row) const { return savedBytes_[row]; }
+    // Bytes 0 to 73 as the row's file held them when last read or saved: the
+    // Base an export gives the row. Only for a row that holds a record.
+    [[nodiscard]] FileHead BaseOf(std::size_t row) const { return FileHeadOf(savedHeaders_[row], *savedBytes_[row]); }
     [[nodiscard]] QUndoStack& History() { return history_; }
     [[nodiscard]] const QUndoStack& History() const { return history_; }
 
@@ -46,8 +49,12 @@ public:
         std::size_t rows = 0;            // rows whose values changed
         std::size_t values = 0;          // values changed
         bool readAsWindows1252 = false;  // the file was not UTF-8
+        QString baseNote;                // what a CSV without a Base means for its values
     };
     // A CSV file's changes as one step of the history; or why none is taken.
+    // Rows with a Base change only what differs from it, put onto what the
+    // table holds now; a value both changed to different values stops the
+    // import.
     std::variant<ImportReport, QString> Import(const QString& path);
 
     // A file of the folder written by someone else (grelmont's window): a row
@@ -85,6 +92,7 @@ private:
     QString folder_;
     std::vector<RecordFileRow> rows_;
     std::vector<std::optional<RecordBytes>> savedBytes_;
+    std::vector<Header> savedHeaders_;
     QUndoStack history_;
 };
 

@@ -1,5 +1,6 @@
 #include "target_model_files.h"
 
+#include "file_kinds.h"
 #include "file_names.h"
 #include "record_merge.h"
 #include "type_list.h"
@@ -9,8 +10,6 @@
 
 #include <unistd.h>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 namespace target_model {
@@ -19,8 +18,6 @@ namespace {
 using file_access::FileError;
 using file_access::ShownName;
 using file_access::View;
-
-QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 QString CouldNotSave(const QString& path, const QString& reason) {
     return QStringLiteral("Could not save %1: %2").arg(ShownName(path), reason);
@@ -31,6 +28,8 @@ struct Target {
     explicit Target(const RecordSave& given) : save(given) {}
     const RecordSave& save;
     QFile file;
+    file_access::FileIdentity identity;
+    bool opened = false;
     bool created = false;
     qint64 originalSize = 0;
     QByteArray original;  // bytes 0 to 73 as the file held them
@@ -50,7 +49,10 @@ std::optional<QString> Merge(Target& target) {
         target.patch.after = FileHeadOf(save.bytes);
         return std::nullopt;
     }
-    const QString changed = QStringLiteral("Not saved: %1 changed on disk since it was read").arg(ShownName(save.path));
+    const QString file = ShownName(save.path);
+    const QString changed = save.changesFrom.isEmpty()
+                                ? QStringLiteral("Not saved: %1 changed on disk since it was read").arg(file)
+                                : QStringLiteral("Not applied: %1 changed since %2 was made").arg(file, save.changesFrom);
     if (target.original.size() < FileHeadLength) {
         return QStringLiteral("%1: it is now %2 bytes long, and a target model file holds at least %3. Read it again.")
             .arg(changed)
@@ -59,8 +61,13 @@ std::optional<QString> Merge(Target& target) {
     }
     const RecordMerge merge = MergeRecord(*save.base, save.bytes, RecordBytesOf(HeadOf(target.original)));
     if (!merge.conflicts.empty()) {
-        return QStringLiteral("%1, and both changed the same values: %2. Read the file again to take its values.")
-            .arg(changed, QString::fromStdString(ConflictText(merge.conflicts)));
+        ConflictPlaces places;
+        if (!save.changesFrom.isEmpty()) places.editor = "in " + save.changesFrom.toStdString();
+        const QString text = QString::fromStdString(ConflictText(merge.conflicts, places));
+        return save.changesFrom.isEmpty()
+                   ? QStringLiteral("%1, and both changed the same values: %2. Read the file again to take its values.")
+                         .arg(changed, text)
+                   : QStringLiteral("%1, and both changed the same values: %2.").arg(changed, text);
     }
     target.patch.after = FileHeadOf(merge.merged);
     return std::nullopt;
@@ -71,33 +78,23 @@ std::optional<QString> Merge(Target& target) {
 std::optional<QString> Prepare(Target& target, bool writing) {
     const RecordSave& save = target.save;
     target.patch.path = save.path;
-    if (!save.folder.isEmpty()) {
-        const QString name = save.path.mid(save.path.lastIndexOf(QLatin1Char('/')) + 1);
-        if (const std::optional<QString> outside = file_access::PathOutside(save.folder, name)) {
-            return CouldNotSave(save.path, QStringLiteral("it is a link to %1, outside the folder %2, and is never written.")
-                                               .arg(ShownName(*outside), ShownName(save.folder)));
-        }
-    }
-    const bool exists = file_access::Exists(save.path);
-    if (save.base && !exists) return CouldNotSave(save.path, QStringLiteral("it is no longer there."));
-    target.created = !exists;
-    if (!exists && !writing) {
-        target.patch.before = FileHead{};
-        return Merge(target);
-    }
     const QIODevice::OpenMode mode = writing ? QIODevice::ReadWrite | QIODevice::Unbuffered : QIODevice::ReadOnly;
-    if (exists) {
-        if (const std::optional<QString> reason = file_access::OpenExisting(target.file, save.path, mode)) {
-            return CouldNotSave(save.path, file_access::Exists(save.path) ? *reason : QStringLiteral("it is no longer there."));
+    const bool mayCreate = !save.base;
+    const std::variant<file_access::OpenedFile, QString> opened =
+        file_access::OpenFile(target.file, save.path, mode, save.folder, mayCreate && writing);
+    if (const auto* reason = std::get_if<QString>(&opened)) {
+        if (mayCreate && !writing && !file_access::Exists(save.path)) {
+            target.created = true;  // a dry run of a file the save would make
+            target.patch.before = FileHead{};
+            return Merge(target);
         }
-    } else {
-        target.file.setFileName(save.path);
-        if (!target.file.open(mode)) return CouldNotSave(save.path, target.file.errorString());
+        return CouldNotSave(save.path, file_access::Exists(save.path) || mayCreate ? *reason
+                                                                                   : QStringLiteral("it is no longer there."));
     }
-    if (target.file.isSequential()) {
-        return CouldNotSave(save.path,
-                            QStringLiteral("it is a device or a pipe, not a file whose bytes can be patched in place."));
-    }
+    const auto& file = std::get<file_access::OpenedFile>(opened);
+    target.opened = true;
+    target.identity = file.identity;
+    target.created = file.created;
     target.originalSize = target.file.size();
     target.original = target.file.read(FileHeadLength);
     if (target.file.error() != QFileDevice::NoError) return CouldNotSave(save.path, target.file.errorString());
@@ -107,9 +104,11 @@ std::optional<QString> Prepare(Target& target, bool writing) {
 
 // Writes the bytes at offset 0 and flushes them to the device.
 bool WriteAtStartAndFlush(QFile& file, const QByteArray& bytes, qint64& written) {
-    errno = 0;
-    written = file.seek(0) ? file.write(bytes) : -1;
-    return written == bytes.size() && ::fsync(file.handle()) == 0;
+    if (!file.seek(0)) {
+        written = -1;
+        return false;
+    }
+    return file_access::WriteAllAndFlush(file.handle(), View(bytes), written);
 }
 
 // Puts back what the file held: a file the save made goes again.
@@ -121,42 +120,66 @@ bool PutBack(Target& target, qint64 written) {
            target.file.resize(target.originalSize) && ::fsync(target.file.handle()) == 0;
 }
 
+// A write that failed, and whether its own put-back worked.
+struct WriteFailure {
+    QString reason;
+    bool putBack = false;
+};
+
 // Writes the patch; a write or flush that fails puts back what it changed.
-std::optional<QString> Write(Target& target) {
+std::optional<WriteFailure> Write(Target& target) {
     const FileHead& after = target.patch.after;
     qint64 written = 0;
     if (WriteAtStartAndFlush(target.file, QByteArray(reinterpret_cast<const char*>(after.data()), FileHeadLength), written)) {
         return std::nullopt;
     }
-    const QString cause = ErrnoText();
-    QString reason;
-    if (written < 0) {
-        reason = target.file.errorString();
-    } else if (written < FileHeadLength) {
-        reason = QStringLiteral("only %1 of %2 bytes could be written (%3)").arg(written).arg(FileHeadLength).arg(cause);
-    } else {
-        reason = QStringLiteral("the bytes could not be flushed to the disk (%1)").arg(cause);
-    }
-    const QString path = ShownName(target.save.path);
-    if (PutBack(target, written)) return CouldNotSave(target.save.path, reason + QStringLiteral(". The file is as it was."));
-    return CouldNotSave(target.save.path,
-                        reason + QStringLiteral(". Putting back what was there failed too, so %1 may now hold the new header "
-                                                "and record only in part.")
-                                     .arg(path));
+    const QString reason =
+        written < 0 ? target.file.errorString() : file_access::WriteFailure(written, static_cast<std::size_t>(FileHeadLength));
+    return WriteFailure{reason, PutBack(target, written)};
 }
 
-// The files written before one failed are put back; the report says which are as they were.
-QString PutBackAll(std::vector<std::unique_ptr<Target>>& written) {
+QString MayHoldPart(const QStringList& names) {
+    return QStringLiteral("Could not put back %1, which may now hold the new header and record only in part.")
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+// One file's failed write, alone.
+QString WriteFailureText(const Target& target, const WriteFailure& failure) {
+    const QString text = CouldNotSave(target.save.path, failure.reason + QLatin1Char('.'));
+    return text + QLatin1Char(' ') +
+           (failure.putBack ? QStringLiteral("The file is as it was.") : MayHoldPart({ShownName(target.save.path)}));
+}
+
+// A write failed after others had been written: they are put back, and the
+// report names each file once, as it now is.
+QString PutBackAll(std::vector<std::unique_ptr<Target>>& targets, std::size_t failed, const WriteFailure& failure) {
     QStringList asTheyWere;
     QStringList notPutBack;
-    for (std::size_t i = written.size(); i-- > 0;) {  // the last written first
-        (PutBack(*written[i], FileHeadLength) ? asTheyWere : notPutBack) << ShownName(written[i]->save.path);
+    (failure.putBack ? asTheyWere : notPutBack) << ShownName(targets[failed]->save.path);
+    for (std::size_t i = failed; i-- > 0;) {  // the last written first
+        (PutBack(*targets[i], FileHeadLength) ? asTheyWere : notPutBack) << ShownName(targets[i]->save.path);
     }
-    if (notPutBack.isEmpty()) return QStringLiteral("Put back %1: every file is as it was.").arg(asTheyWere.join(", "));
-    QString text =
-        QStringLiteral("Could not put back %1, which may now hold the new header and record.").arg(notPutBack.join(", "));
-    if (!asTheyWere.isEmpty()) text += QStringLiteral(" Put back %1, which are as they were.").arg(asTheyWere.join(", "));
+    QString text = CouldNotSave(targets[failed]->save.path, failure.reason + QLatin1Char('.'));
+    if (!asTheyWere.isEmpty()) {
+        text += (asTheyWere.size() == 1 ? QStringLiteral(" Put back what was written: %1 is as it was.")
+                                        : QStringLiteral(" Put back what was written: %1 are as they were."))
+                    .arg(asTheyWere.join(QStringLiteral(", ")));
+    }
+    if (!notPutBack.isEmpty()) text += QLatin1Char(' ') + MayHoldPart(notPutBack);
     return text;
+}
+
+// Saves whose files are one file (a link, a hard link, two spellings): each pair named.
+QStringList SameFileRefusals(const std::vector<std::unique_ptr<Target>>& targets) {
+    QStringList refusals;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (!targets[i]->opened || !targets[j]->opened || targets[i]->identity != targets[j]->identity) continue;
+            refusals << QStringLiteral("Not saved: %1 and %2 are one file, and only one of them can be written.")
+                            .arg(ShownName(targets[j]->save.path), ShownName(targets[i]->save.path));
+        }
+    }
+    return refusals;
 }
 
 // A row's name, number and type name, before its file is read.
@@ -172,8 +195,8 @@ RecordFileRow NamedRow(const QString& name, const std::vector<std::string>& type
 
 }  // namespace
 
-file_access::FileResult<RecordBytes> ReadRecordBytes(const QString& path) {
-    auto read = file_access::ReadBytes(path, FileHeadLength);
+file_access::FileResult<FileHead> ReadFileHead(const QString& path, const QString& folder) {
+    auto read = file_access::ReadBytes(path, FileHeadLength, {}, folder);
     if (auto* error = std::get_if<FileError>(&read)) return std::move(*error);
     const QByteArray& head = std::get<QByteArray>(read);
     if (head.size() < FileHeadLength) {
@@ -181,7 +204,13 @@ file_access::FileResult<RecordBytes> ReadRecordBytes(const QString& path) {
             QStringLiteral("it is %1 bytes long, a target model file holds at least %2.").arg(head.size()).arg(FileHeadLength);
         return FileError{QStringLiteral("Could not read %1: %2").arg(ShownName(path), reason), reason};
     }
-    return RecordBytesOf(HeadOf(head));
+    return HeadOf(head);
+}
+
+file_access::FileResult<RecordBytes> ReadRecordBytes(const QString& path, const QString& folder) {
+    auto read = ReadFileHead(path, folder);
+    if (auto* error = std::get_if<FileError>(&read)) return std::move(*error);
+    return RecordBytesOf(std::get<FileHead>(read));
 }
 
 file_access::FileResult<RecordRow> ReadRecordFile(const QString& path) {
@@ -211,43 +240,28 @@ TypeNames TypeNamesFor(const QString& folder, const std::optional<TypeNames>& gi
     return {std::move(std::get<std::vector<std::string>>(read)), QStringLiteral("the names of %1").arg(ShownName(*list))};
 }
 
-bool IsRecordFileName(QStringView name) {
-    if (name.size() != 11 || !name.startsWith(u"tmod", Qt::CaseInsensitive) || !name.endsWith(u".dat", Qt::CaseInsensitive))
-        return false;
-    return std::all_of(name.begin() + 4, name.begin() + 7, [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
+bool IsRecordFileName(QStringView name) { return file_access::KindOfName(name) == file_access::FileKind::Record; }
 
-RecordFileRow ReadRecordFileRow(const QString& path, const std::vector<std::string>& typeNames) {
-    RecordFileRow row = NamedRow(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1), typeNames);
-    auto read = ReadRecordBytes(path);
+RecordFileRow ReadRecordFileRow(const QString& path, const std::vector<std::string>& typeNames, const QString& folder) {
+    RecordFileRow row = NamedRow(file_access::NameOf(path), typeNames);
+    auto read = ReadFileHead(path, folder);
     if (const auto* error = std::get_if<FileError>(&read)) {
         row.problem = error->reason.toStdString();
     } else {
-        row.bytes = std::get<RecordBytes>(read);
+        row.bytes = RecordBytesOf(std::get<FileHead>(read));
+        row.header = HeaderOf(std::get<FileHead>(read));
     }
     return row;
 }
 
 file_access::FileResult<std::vector<RecordFileRow>> ReadRecordFolder(const QString& folder,
                                                                      const std::vector<std::string>& typeNames) {
-    QStringList links;
-    auto listed = file_access::ListFiles(folder, IsRecordFileName, &links);
+    auto listed = file_access::ListFiles(folder, IsRecordFileName);
     if (auto* error = std::get_if<FileError>(&listed)) return std::move(*error);
     std::vector<RecordFileRow> rows;
     const QStringList& names = std::get<QStringList>(listed);
     rows.reserve(static_cast<std::size_t>(names.size()));
-    for (const QString& name : names) {
-        const std::optional<QString> outside = links.contains(name) ? file_access::PathOutside(folder, name) : std::nullopt;
-        if (outside) {
-            RecordFileRow row = NamedRow(name, typeNames);
-            row.problem = QStringLiteral("it is a link to %1, outside the folder; it is neither read nor written here.")
-                              .arg(ShownName(*outside))
-                              .toStdString();
-            rows.push_back(std::move(row));
-            continue;
-        }
-        rows.push_back(ReadRecordFileRow(file_access::PathIn(folder, name), typeNames));
-    }
+    for (const QString& name : names) rows.push_back(ReadRecordFileRow(file_access::PathIn(folder, name), typeNames, folder));
     return rows;
 }
 
@@ -257,40 +271,46 @@ QString RecordFilePath(const QString& folder, const RecordFileRow& row) {
 
 PatchReport PatchRecordFiles(const std::vector<RecordSave>& saves, PatchMode mode) {
     PatchReport report;
-    if (mode == PatchMode::EachFile) {
-        for (const RecordSave& save : saves) {
-            Target target(save);
-            std::optional<QString> failure = Prepare(target, true);
-            if (!failure) failure = Write(target);
-            if (failure) {
-                report.failures << *failure;
-            } else {
-                report.patched.push_back(target.patch);
-            }
+    // Every file is opened and read before the first is written.
+    std::vector<std::unique_ptr<Target>> targets;
+    std::vector<bool> ready;
+    for (const RecordSave& save : saves) {
+        targets.push_back(std::make_unique<Target>(save));
+        const std::optional<QString> failure = Prepare(*targets.back(), mode != PatchMode::DryRun);
+        if (failure) report.failures << *failure;
+        ready.push_back(!failure);
+    }
+    const QStringList sameFile = SameFileRefusals(targets);
+    report.failures << sameFile;
+    const bool allOrNothing = mode != PatchMode::EachFile;
+    if ((!report.failures.isEmpty() && allOrNothing) || !sameFile.isEmpty()) {
+        if (mode != PatchMode::DryRun) report.failures << QStringLiteral("No file was written.");
+        for (const auto& target : targets) {
+            if (target->created) (void)PutBack(*target, 0);  // a file opened to be made goes again
         }
         return report;
     }
-    // Every file is opened and read before the first is written.
-    std::vector<std::unique_ptr<Target>> targets;
-    for (const RecordSave& save : saves) {
-        targets.push_back(std::make_unique<Target>(save));
-        if (const std::optional<QString> failure = Prepare(*targets.back(), mode != PatchMode::DryRun))
-            report.failures << *failure;
-    }
-    if (!report.failures.isEmpty() && mode == PatchMode::AllOrNothing) report.failures << QStringLiteral("No file was written.");
-    if (report.failures.isEmpty() && mode == PatchMode::AllOrNothing) {
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            if (const std::optional<QString> failure = Write(*targets[i])) {
-                std::vector<std::unique_ptr<Target>> written(std::make_move_iterator(targets.begin()),
-                                                             std::make_move_iterator(targets.begin() + static_cast<long>(i)));
-                report.failures << *failure;
-                if (!written.empty()) report.failures << PutBackAll(written);
-                return report;
-            }
-        }
-    }
-    if (report.failures.isEmpty()) {
+    if (mode == PatchMode::DryRun) {
         for (const auto& target : targets) report.patched.push_back(target->patch);
+        return report;
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (!ready[i]) {
+            if (targets[i]->created) (void)PutBack(*targets[i], 0);
+            continue;
+        }
+        const std::optional<WriteFailure> failure = Write(*targets[i]);
+        if (!failure) {
+            report.patched.push_back(targets[i]->patch);
+            continue;
+        }
+        if (!allOrNothing || i == 0) {
+            report.failures << WriteFailureText(*targets[i], *failure);
+            continue;
+        }
+        report.failures << PutBackAll(targets, i, *failure);
+        report.patched.clear();
+        return report;
     }
     return report;
 }
@@ -312,9 +332,33 @@ file_access::FileResult<RecordsCsv> ReadRecordsCsv(const QString& path, const st
     return std::move(std::get<RecordsCsv>(parsed));
 }
 
+std::vector<RecordSave> SavesOfCsv(const RecordsCsv& csv, const std::vector<RecordFileRow>& table, const QString& folder,
+                                   const QString& csvName) {
+    std::vector<RecordSave> saves;
+    for (const RecordChange& change : csv.changes) {
+        const RecordFileRow& row = table[change.row];
+        const std::optional<RecordBytes> base = change.base ? std::optional(RecordBytesOf(*change.base)) : row.bytes;
+        saves.push_back({RecordFilePath(folder, row), base, change.bytes, folder, change.base ? csvName : QString()});
+    }
+    return saves;
+}
+
+QString BaseNote(const RecordsCsv& csv, const QString& csvName) {
+    if (!csv.baseColumn) {
+        return QStringLiteral("%1 has no Base column, so each value in it is taken as given, and a value it holds otherwise "
+                              "than the file does is written.")
+            .arg(csvName);
+    }
+    if (csv.rowsWithoutBase == 0) return {};
+    return QStringLiteral("%1 of %2 %3 no Base, so each value in %4 is taken as given.")
+        .arg(csv.rowsWithoutBase)
+        .arg(csvName, csv.rowsWithoutBase == 1 ? QStringLiteral("row has") : QStringLiteral("rows have"),
+             csv.rowsWithoutBase == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+}
+
 std::optional<QString> FindTypeList(const QString& folder) {
     auto listed =
-        file_access::ListFiles(folder, [](QStringView name) { return name.compare(u"tartypes.txt", Qt::CaseInsensitive) == 0; });
+        file_access::ListFiles(folder, [](QStringView name) { return file_access::KindOfName(name) == file_access::FileKind::Types; });
     const auto* names = std::get_if<QStringList>(&listed);
     if (!names || names->isEmpty()) return std::nullopt;
     return file_access::PathIn(folder, names->front());

@@ -14,8 +14,11 @@
 
 namespace target_model {
 
-// Record bytes 0 to 69 from offsets 4 to 73; a file shorter than 74 bytes is refused.
-[[nodiscard]] file_access::FileResult<RecordBytes> ReadRecordBytes(const QString& path);
+// Bytes 0 to 73; a file shorter than 74 bytes is refused. With a folder given,
+// the file must lie in it (a link out of it is refused).
+[[nodiscard]] file_access::FileResult<FileHead> ReadFileHead(const QString& path, const QString& folder = {});
+// Record bytes 0 to 69 from offsets 4 to 73.
+[[nodiscard]] file_access::FileResult<RecordBytes> ReadRecordBytes(const QString& path, const QString& folder = {});
 // The same as the record row.
 [[nodiscard]] file_access::FileResult<RecordRow> ReadRecordFile(const QString& path);
 
@@ -36,8 +39,9 @@ struct TypeNames {
 [[nodiscard]] bool IsRecordFileName(QStringView name);
 
 // One file as a table row, named by its name alone: a file that cannot be read
-// keeps its row with the reason.
-[[nodiscard]] RecordFileRow ReadRecordFileRow(const QString& path, const std::vector<std::string>& typeNames);
+// (or lies outside the folder given) keeps its row with the reason.
+[[nodiscard]] RecordFileRow ReadRecordFileRow(const QString& path, const std::vector<std::string>& typeNames,
+                                              const QString& folder = {});
 
 // The folder's record files, by name, each read as a table row. A link that
 // leads out of the folder keeps its row with the reason, unread.
@@ -54,8 +58,9 @@ struct RecordSave {
     // What the editor read from this file or last wrote to it. None for a file
     // of the user's choosing, which takes the whole record and is made when missing.
     std::optional<RecordBytes> base;
-    RecordBytes bytes;  // the editor's record
-    QString folder;     // where the file must lie: a link out of it is never written; empty for any place
+    RecordBytes bytes;    // the editor's record
+    QString folder;       // where the file must lie: a link out of it is never written; empty for any place
+    QString changesFrom;  // the exchange file the changes come from ("r.csv"); empty for an editor's
 };
 
 // A file as a save finds it and leaves it: bytes 0 to 73.
@@ -77,12 +82,14 @@ struct PatchReport {
 };
 
 // Patches bytes 0 to 73 of each file in one write and flushes them to the disk;
-// every later byte, the length, permissions and hard links stay. A file with a
-// base is opened as it is now, in the same open as the write, never made anew:
-// the editor's changes since its base go onto what it holds, and a value both
-// changed to different values stops that file ("Not saved: PATH changed on disk
-// …"). A write that fails puts back what it changed, and the message says
-// whether that worked.
+// every later byte, the length, permissions and hard links stay. Every file is
+// opened once and read before any is written. A file with a base is opened as
+// it is now, in the same open as the write, never made anew: the editor's
+// changes since its base go onto what it holds, and a value both changed to
+// different values stops that file ("Not saved: PATH changed on disk …").
+// Saves into one file under two names (a link, a hard link) stop every file. A
+// write that fails puts back what it changed, and the message says whether
+// that worked.
 [[nodiscard]] PatchReport PatchRecordFiles(const std::vector<RecordSave>& saves, PatchMode mode);
 
 // "Patched bytes 0 to 73 of 2 files: TMod001.dat, TMod002.dat."
@@ -94,6 +101,17 @@ struct PatchReport {
 // wrong." A file the table does not hold is named with the folder searched and `hint`.
 [[nodiscard]] file_access::FileResult<RecordsCsv> ReadRecordsCsv(const QString& path, const std::vector<RecordFileRow>& table,
                                                                  const QString& folder, const QString& hint = {});
+
+// The saves a record CSV asks for: each changed row's file, with the row's Base
+// where the CSV has one (its changes go onto what the file holds then), else
+// with what the table read.
+[[nodiscard]] std::vector<RecordSave> SavesOfCsv(const RecordsCsv& csv, const std::vector<RecordFileRow>& table,
+                                                 const QString& folder, const QString& csvName);
+
+// What a CSV without a Base, or with rows without one, means for its values:
+// "r.csv has no Base column, so each value in it is taken as given …"; empty
+// when every row has its Base.
+[[nodiscard]] QString BaseNote(const RecordsCsv& csv, const QString& csvName);
 
 // The folder's file named Tartypes.txt in any letter case, or none.
 [[nodiscard]] std::optional<QString> FindTypeList(const QString& folder);

@@ -1,5 +1,6 @@
 #include "record_layout.h"
 
+#include "escaped_text.h"
 #include "leading_number.h"
 
 #include <cctype>
@@ -8,6 +9,8 @@
 
 namespace target_model {
 namespace {
+
+using common::Quoted;
 
 using enum FieldWidth;
 using enum FieldBox;
@@ -52,8 +55,6 @@ void WriteBackLong(RecordRow& row, const RecordField& field, std::string_view te
         row[static_cast<std::size_t>(field.column + i)] = std::to_string((bits >> (8 * i)) & 0xFF);
     }
 }
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // "&hFFFF" reads as -1: up to four hex digits are a signed 16-bit number. The
 // advice for a 16-bit field: the unsigned value, or five digits after "&h".

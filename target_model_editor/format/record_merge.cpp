@@ -18,6 +18,10 @@ const std::vector<RecordUnit>& RecordUnits() {
     return units;
 }
 
+const RecordUnit& UnitOf(const RecordField& field) {
+    return *std::find_if(RecordUnits().begin(), RecordUnits().end(), [&field](const RecordUnit& u) { return u.field == &field; });
+}
+
 std::int64_t UnitValue(const RecordBytes& bytes, const RecordUnit& unit) {
     if (unit.field) return FieldValue(bytes, *unit.field);
     return bytes[static_cast<std::size_t>(unit.column)];
@@ -28,25 +32,42 @@ bool UnitDiffers(const RecordBytes& a, const RecordBytes& b, const RecordUnit& u
     return !std::equal(first, first + unit.width, b.begin() + unit.column);
 }
 
+void CopyUnit(const RecordBytes& from, RecordBytes& to, const RecordUnit& unit) {
+    std::copy_n(from.begin() + unit.column, unit.width, to.begin() + unit.column);
+}
+
+common::VersionOutcome DecideUnit(const RecordBytes& original, const std::vector<const RecordBytes*>& versions,
+                                  const RecordUnit& unit) {
+    const std::optional<std::int64_t> base = UnitValue(original, unit);
+    std::vector<std::optional<std::int64_t>> values(versions.size());
+    std::vector<const std::optional<std::int64_t>*> taking(versions.size(), nullptr);
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        if (!versions[i]) continue;
+        values[i] = UnitValue(*versions[i], unit);
+        taking[i] = &values[i];
+    }
+    return common::Decide(base, taking);
+}
+
 RecordMerge MergeRecord(const RecordBytes& base, const RecordBytes& edited, const RecordBytes& disk) {
     RecordMerge merge{disk, {}};
     for (const RecordUnit& unit : RecordUnits()) {
-        if (!UnitDiffers(edited, base, unit)) continue;
-        if (UnitDiffers(disk, base, unit) && UnitDiffers(disk, edited, unit)) {
+        const common::VersionOutcome outcome = DecideUnit(base, {&disk, &edited}, unit);
+        if (outcome.verdict == common::Verdict::Conflict) {
             merge.conflicts.push_back({&unit, UnitValue(disk, unit), UnitValue(edited, unit)});
-            continue;
+        } else if (outcome.winner == 1) {
+            CopyUnit(edited, merge.merged, unit);
         }
-        std::copy_n(edited.begin() + unit.column, unit.width, merge.merged.begin() + unit.column);
     }
     return merge;
 }
 
-std::string ConflictText(const std::vector<UnitConflict>& conflicts) {
+std::string ConflictText(const std::vector<UnitConflict>& conflicts, const ConflictPlaces& places) {
     std::string text;
     for (const UnitConflict& conflict : conflicts) {
         if (!text.empty()) text += ", ";
-        text += conflict.unit->name + " is " + std::to_string(conflict.disk) + " in the file and " +
-                std::to_string(conflict.editor) + " here";
+        text += conflict.unit->name + " is " + std::to_string(conflict.disk) + " " + places.disk + " and " +
+                std::to_string(conflict.editor) + " " + places.editor;
     }
     return text;
 }

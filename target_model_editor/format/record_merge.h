@@ -1,12 +1,15 @@
 #pragma once
-// Three versions of one record: the bytes an editor read or last saved (its
-// base), the bytes it holds now, and the bytes the file holds now. A save puts
-// onto the file what the editor changed since its base and keeps what others
-// changed; where both changed one value to different values it stops.
+// Versions of one record made from the same bytes: an editor's record and the
+// file it saves into (the bytes it read or last saved are their base), or the
+// record of a game's original folder and of each mod. Each value one version
+// changed is taken; values changed alike are taken once; values changed
+// differently conflict.
 
 #include "record_table.h"
+#include "version_rule.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +25,18 @@ struct RecordUnit {
 };
 
 [[nodiscard]] const std::vector<RecordUnit>& RecordUnits();
+// The unit of a named field.
+[[nodiscard]] const RecordUnit& UnitOf(const RecordField& field);
 
 // A unit's value: a field's as the record display shows it, else the byte.
 [[nodiscard]] std::int64_t UnitValue(const RecordBytes& bytes, const RecordUnit& unit);
 [[nodiscard]] bool UnitDiffers(const RecordBytes& a, const RecordBytes& b, const RecordUnit& unit);
+// The bytes with the unit's bytes taken from `from`.
+void CopyUnit(const RecordBytes& from, RecordBytes& to, const RecordUnit& unit);
+
+// One unit across the versions of a record; a version that is null takes no part.
+[[nodiscard]] common::VersionOutcome DecideUnit(const RecordBytes& original, const std::vector<const RecordBytes*>& versions,
+                                                const RecordUnit& unit);
 
 struct UnitConflict {
     const RecordUnit* unit;
@@ -40,7 +51,13 @@ struct RecordMerge {
 
 [[nodiscard]] RecordMerge MergeRecord(const RecordBytes& base, const RecordBytes& edited, const RecordBytes& disk);
 
+// Where each side's values stand in a conflict's words.
+struct ConflictPlaces {
+    std::string disk = "in the file";
+    std::string editor = "here";
+};
+
 // "MaxDamage is 700 in the file and 12345 here, Armor is …"
-[[nodiscard]] std::string ConflictText(const std::vector<UnitConflict>& conflicts);
+[[nodiscard]] std::string ConflictText(const std::vector<UnitConflict>& conflicts, const ConflictPlaces& places = {});
 
 }  // namespace target_model

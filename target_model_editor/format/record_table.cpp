@@ -13,7 +13,9 @@
 namespace target_model {
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+using common::Quoted;
+
+constexpr std::string_view BaseColumn = "Base";
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -37,8 +39,8 @@ std::variant<std::size_t, std::string> RowOfFile(const std::vector<RecordFileRow
     return Quoted(name) + " names several files that differ in letter case only (" + names + "); write the name exactly";
 }
 
-// What a cell of a column the window does not edit must hold: what the table shows.
-bool HoldsWhatTheTableShows(const RecordFileRow& row, const RecordTableColumn& column, std::string_view text) {
+// What a cell of a column the window does not edit must hold: what the row shows.
+bool HoldsWhatTheRowShows(const RecordFileRow& row, const RecordTableColumn& column, std::string_view text) {
     const std::string shown = CellText(row, column);
     if (column.kind == ColumnKind::Name) {
         const auto bytes = common::BytesOfEscapedText(text);
@@ -67,9 +69,46 @@ RecordBytes RecordBytesOf(const FileHead& head) {
     return bytes;
 }
 
-FileHead FileHeadOf(const RecordBytes& bytes) {
-    FileHead head{1, 0, 0, 0};
+Header HeaderOf(const FileHead& head) {
+    Header header{};
+    std::copy_n(head.begin(), HeaderLength, header.begin());
+    return header;
+}
+
+FileHead FileHeadOf(const RecordBytes& bytes) { return FileHeadOf(Header{1, 0, 0, 0}, bytes); }
+
+FileHead FileHeadOf(const Header& header, const RecordBytes& bytes) {
+    FileHead head{};
+    std::copy(header.begin(), header.end(), head.begin());
     std::copy(bytes.begin(), bytes.end(), head.begin() + HeaderLength);
+    return head;
+}
+
+std::string BaseText(const FileHead& head) {
+    constexpr char Digits[] = "0123456789abcdef";
+    std::string text = "b";
+    for (const std::uint8_t byte : head) {
+        text += Digits[byte >> 4];
+        text += Digits[byte & 0xF];
+    }
+    return text;
+}
+
+std::optional<FileHead> HeadOfBaseText(std::string_view text) {
+    if (text.size() != 1 + 2 * FileHeadLength || (text[0] != 'b' && text[0] != 'B')) return std::nullopt;
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    FileHead head{};
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        const int high = digit(text[1 + 2 * i]);
+        const int low = digit(text[2 + 2 * i]);
+        if (high < 0 || low < 0) return std::nullopt;
+        head[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
     return head;
 }
 
@@ -147,21 +186,31 @@ std::variant<RecordBytes, std::string> WithCellValue(const RecordBytes& bytes, c
     return value ? WithFieldValue(bytes, field, *value) : bytes;
 }
 
-std::string RecordTableCsv(const std::vector<const RecordFileRow*>& rows) {
+std::string RecordTableCsv(const std::vector<ExportedRow>& rows) {
     std::vector<const RecordTableColumn*> exported;
     for (const RecordTableColumn& column : RecordTableColumns()) {
         if (column.kind != ColumnKind::Tail && column.kind != ColumnKind::Problem) exported.push_back(&column);
     }
     common::CsvRow header;
     for (const RecordTableColumn* column : exported) header.push_back(column->header);
+    header.emplace_back(BaseColumn);
     std::string csv = common::CsvLine(header);
-    for (const RecordFileRow* row : rows) {
+    for (const auto& [row, base] : rows) {
         if (!row->bytes) continue;
         common::CsvRow fields;
         for (const RecordTableColumn* column : exported) fields.push_back(CellText(*row, *column));
+        fields.push_back(BaseText(base));
         csv += common::CsvLine(fields);
     }
     return csv;
+}
+
+std::vector<ExportedRow> AsRead(const std::vector<const RecordFileRow*>& rows) {
+    std::vector<ExportedRow> exported;
+    exported.reserve(rows.size());
+    for (const RecordFileRow* row : rows)
+        exported.push_back({row, row->bytes ? FileHeadOf(row->header, *row->bytes) : FileHead{}});
+    return exported;
 }
 
 std::variant<RecordsCsv, RecordCsvError> ParseRecordsCsv(std::string_view csv, const std::vector<RecordFileRow>& table,
@@ -173,51 +222,65 @@ std::variant<RecordsCsv, RecordCsvError> ParseRecordsCsv(std::string_view csv, c
     const common::CsvSheet& sheet = std::get<common::CsvSheet>(parsed);
     const int fileColumn = common::CsvColumn(sheet.header, "File");
     if (fileColumn < 0) return RecordCsvError{"the file has no header line with a \"File\" column"};
-    std::vector<const RecordTableColumn*> columns;
+    const int baseColumn = common::CsvColumn(sheet.header, BaseColumn);
+    std::vector<const RecordTableColumn*> columns;  // none for the Base
     for (const std::string& name : sheet.header) {
         const auto& all = RecordTableColumns();
         const auto known = std::find_if(all.begin(), all.end(), [&name](const RecordTableColumn& c) { return c.header == name; });
-        if (known == all.end()) return RecordCsvError{"the header's column " + Quoted(name) + " is no column of the table"};
-        columns.push_back(&*known);
+        if (known == all.end() && name != BaseColumn)
+            return RecordCsvError{"the header's column " + Quoted(name) + " is no column of the table"};
+        columns.push_back(known == all.end() ? nullptr : &*known);
     }
 
-    RecordsCsv result{{}, std::get<common::CsvText>(decoded).readAsCodePage};
+    RecordsCsv result{{}, std::get<common::CsvText>(decoded).readAsCodePage, baseColumn >= 0, 0};
     std::map<std::size_t, std::size_t> fileRowOfTableRow;
     for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
         const common::CsvRow& fields = sheet.rows[r];
-        const auto where = [&](const RecordTableColumn& column) {
+        const auto where = [&](std::string_view header) {
             return "row " + std::to_string(r + 1) + " of the file (line " + std::to_string(sheet.lines[r]) + "), column " +
-                   Quoted(column.header) + ": ";
+                   Quoted(header) + ": ";
         };
         const std::string& name = fields[static_cast<std::size_t>(fileColumn)];
         const std::variant<std::size_t, std::string> found = RowOfFile(table, name, searched);
-        if (const auto* refusal = std::get_if<std::string>(&found))
-            return RecordCsvError{where(*columns[static_cast<std::size_t>(fileColumn)]) + *refusal};
+        if (const auto* refusal = std::get_if<std::string>(&found)) return RecordCsvError{where("File") + *refusal};
         const std::size_t tableRow = std::get<std::size_t>(found);
         if (const auto [twice, fresh] = fileRowOfTableRow.emplace(tableRow, r); !fresh) {
-            return RecordCsvError{where(*columns[static_cast<std::size_t>(fileColumn)]) + name + " is there twice, also in row " +
-                                  std::to_string(twice->second + 1) + " of the file"};
+            return RecordCsvError{where("File") + name + " is there twice, also in row " + std::to_string(twice->second + 1) +
+                                  " of the file"};
         }
-        const RecordFileRow& row = table[tableRow];
+        // The row as it was made: from its Base where it has one, else the table's.
+        RecordFileRow row = table[tableRow];
+        std::optional<FileHead> base;
+        const std::string baseText = baseColumn < 0 ? std::string() : fields[static_cast<std::size_t>(baseColumn)];
+        if (baseText.find_first_not_of(" \t") == std::string::npos) {
+            ++result.rowsWithoutBase;
+        } else if ((base = HeadOfBaseText(baseText))) {
+            if (row.bytes) row.bytes = RecordBytesOf(*base);
+        } else {
+            return RecordCsvError{where(BaseColumn) + Quoted(baseText) +
+                                  " is no Base: a Base is b and 148 hexadecimal digits, bytes 0 to 73 of the file as the "
+                                  "export found them; leave it as it was exported"};
+        }
         std::optional<RecordBytes> bytes = row.bytes;
         for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (!columns[c] || columns[c]->kind == ColumnKind::File) continue;
             const RecordTableColumn& column = *columns[c];
             const std::string& text = fields[c];
-            if (column.kind == ColumnKind::File) continue;
             if (!IsEditable(column)) {
-                if (!HoldsWhatTheTableShows(row, column, text)) {
-                    return RecordCsvError{where(column) + Quoted(text) + " differs from the table's " +
+                if (!HoldsWhatTheRowShows(row, column, text)) {
+                    return RecordCsvError{where(column.header) + Quoted(text) + " differs from " +
+                                          (base && column.kind == ColumnKind::Field ? "its Base's " : "the table's ") +
                                           Quoted(CellText(row, column)) + ", and the column is not edited"};
                 }
                 continue;
             }
             if (text.find_first_not_of(" \t") == std::string::npos) continue;  // an empty cell leaves the value
-            if (!bytes) return RecordCsvError{where(column) + row.file + " could not be read: " + row.problem};
+            if (!bytes) return RecordCsvError{where(column.header) + row.file + " could not be read: " + row.problem};
             std::variant<RecordBytes, std::string> typed = WithCellValue(*bytes, *column.field, text);
-            if (auto* refusal = std::get_if<std::string>(&typed)) return RecordCsvError{where(column) + *refusal};
+            if (auto* refusal = std::get_if<std::string>(&typed)) return RecordCsvError{where(column.header) + *refusal};
             bytes = std::get<RecordBytes>(typed);
         }
-        if (bytes && bytes != row.bytes) result.changes.push_back({tableRow, *bytes});
+        if (bytes && bytes != row.bytes) result.changes.push_back({tableRow, base, *bytes});
     }
     return result;
 }

@@ -86,10 +86,7 @@ void FolderTableWindow::BuildWindow() {
     records->FreezeFirstColumn();
     layout->addWidget(records_);
     setCentralWidget(central);
-    statusLine_ = new QLabel(this);
-    statusLine_->setObjectName("StatusLine");
-    statusLine_->setWordWrap(true);
-    statusBar()->addWidget(statusLine_, 1);
+    statusLine_ = window_controls::AddStatusLine(this);
     window_controls::ShowLabelsAsPlainText(this);
     resize(1100, 600);
 }
@@ -226,10 +223,13 @@ void FolderTableWindow::ExportSelectedCsv() {
 
 // The rows of the view, in its order; the CSV file never takes the place of a record of the table.
 void FolderTableWindow::Export(const std::vector<int>& viewRows, const QString& which) {
-    std::vector<const RecordFileRow*> exported;
+    std::vector<ExportedRow> exported;
     exported.reserve(viewRows.size());
-    for (int row : viewRows)
-        exported.push_back(&document_.Rows()[static_cast<std::size_t>(filter_.mapToSource(filter_.index(row, 0)).row())]);
+    for (int viewRow : viewRows) {
+        const auto row = static_cast<std::size_t>(filter_.mapToSource(filter_.index(viewRow, 0)).row());
+        const RecordFileRow& file = document_.Rows()[row];
+        exported.push_back({&file, file.bytes ? document_.BaseOf(row) : FileHead{}});
+    }
     const std::optional<QString> path =
         AskCsvFile(true, QStringLiteral("Export %1 of the record table to a CSV file").arg(which));
     if (!path) return;
@@ -244,7 +244,7 @@ void FolderTableWindow::Export(const std::vector<int>& viewRows, const QString& 
     if (const std::optional<file_access::FileError> error = file_access::ReplaceWholeFile(*path, csv))
         return SetStatus(error->message);
     const auto unread = static_cast<std::size_t>(
-        std::count_if(exported.begin(), exported.end(), [](const RecordFileRow* row) { return !row->bytes; }));
+        std::count_if(exported.begin(), exported.end(), [](const ExportedRow& row) { return !row.row->bytes; }));
     QString report =
         QStringLiteral("Exported %1 (%2 bytes) to %3.").arg(Counted(exported.size() - unread, "row")).arg(csv.size()).arg(*path);
     if (unread > 0) {
@@ -265,9 +265,10 @@ void FolderTableWindow::ImportCsv() {
         report.readAsWindows1252
             ? QStringLiteral(" It is not UTF-8, so it was read as Windows-1252, as a spreadsheet on Windows saves plain CSV.")
             : QString();
-    if (report.values == 0) return SetStatus(QStringLiteral("Imported %1: it changes no value.%2").arg(*path, readAs));
-    SetStatus(QStringLiteral("Imported %1: %2 in %3 changed and marked; Save changed files patches their files.%4")
-                  .arg(*path, Counted(report.values, "value"), Counted(report.rows, "row"), readAs));
+    const QString note = report.baseNote.isEmpty() ? QString() : QLatin1Char(' ') + report.baseNote;
+    if (report.values == 0) return SetStatus(QStringLiteral("Imported %1: it changes no value.%2%3").arg(*path, readAs, note));
+    SetStatus(QStringLiteral("Imported %1: %2 in %3 changed and marked; Save changed files patches their files.%4%5")
+                  .arg(*path, Counted(report.values, "value"), Counted(report.rows, "row"), readAs, note));
 }
 
 }  // namespace target_model

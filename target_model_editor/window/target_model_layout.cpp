@@ -111,11 +111,7 @@ void TargetModelWindow::BuildWindow() {
     typeName_ = MakeAutoLabel(central, "Label1", 240, 10320);
     filePath_ = MakeAutoLabel(central, "Label2", 240, 10680);
 
-    statusLine_ = new QLabel(this);
-    statusLine_->setObjectName("StatusLine");
-    statusLine_->setWordWrap(true);  // a message with a long path is shown whole
-    statusBar()->addWidget(statusLine_, 1);
-    statusBar()->setSizeGripEnabled(false);
+    statusLine_ = window_controls::AddStatusLine(this);
     window_controls::ShowLabelsAsPlainText(this);
     AddEditorConventions();
 }
