@@ -6,6 +6,7 @@
 #include "model_files.h"
 #include "record_table.h"
 #include "str_format.h"
+#include "support/csv_cells.h"
 #include "support/test_files.h"
 
 #include <gtest/gtest.h>
@@ -345,3 +346,113 @@ TEST_F(CommandLineTest, ApplyWithAReadOnlyTargetWritesNothing_ReadOnly) {
 }
 
 }  // namespace
+
+// apply against a CSV's Base: what the CSV changed since it was exported goes
+// onto what each file holds now; another program's change stays, a value both
+// changed stops everything, and two names of one file are refused.
+TEST_F(CommandLineTest, ApplyPutsOnlyWhatTheCsvChangedSinceItsBase) {
+    constexpr int ArmorAt = 4 + 8;
+    constexpr int ScoreAt = 4 + 20;
+    const auto edited = WithCell;
+    struct Case {
+        const char* name;
+        int outsideArmor;  // another program writes it after the export; -1: none
+        std::function<std::string(const std::string&)> edit;
+        int exitCode;
+        const char* inErr;
+        int armor, score;  // what TMod000.dat then holds
+    };
+    const std::vector<Case> cases = {
+        {"OutsideChangeKept", 99, [&](const std::string& c) { return edited(c, "TMod000.dat", "Score", "33"); }, 0, "", 99, 33},
+        {"BothChanged", 99, [&](const std::string& c) { return edited(c, "TMod000.dat", "Armor", "7"); }, 1,
+         "Armor is 99 in the file and 7 in r.csv.\nwartime-files: No file was written.", 99, 0},
+        {"WithoutBase", 99,
+         [&](const std::string& c) { return edited(edited(c, "TMod000.dat", "Score", "33"), "", "Base", ""); }, 0,
+         "r.csv has no Base column, so each value in it is taken as given", 0, 33},
+        {"MalformedBase", -1, [&](const std::string& c) { return edited(c, "TMod000.dat", "Base", "b0100"); }, 1,
+         "column \"Base\": \"b0100\" is no Base", 0, 0},
+        {"LinkToAnother", -1,
+         [&](const std::string& c) { return edited(edited(c, "TMod004.dat", "Armor", "1"), "TMod005.dat", "Score", "2"); }, 1,
+         "TMod004.dat and mod/TMod005.dat are one file", 0, 0},
+        {"HardLinkToAnother", -1,
+         [&](const std::string& c) { return edited(edited(c, "TMod004.dat", "Armor", "1"), "TMod006.dat", "Score", "2"); }, 1,
+         "TMod004.dat and mod/TMod006.dat are one file", 0, 0},
+    };
+    for (const Case& c : cases) {
+        QDir(Path("mod")).removeRecursively();
+        QDir().mkpath(Path("mod"));
+        for (const char* name : {"mod/TMod000.dat", "mod/TMod004.dat"}) WriteBytes(Path(name), RecordFile());
+        ASSERT_TRUE(QFile::link("TMod004.dat", Path("mod/TMod005.dat")));
+        ASSERT_EQ(::link(QFile::encodeName(Path("mod/TMod004.dat")), QFile::encodeName(Path("mod/TMod006.dat"))), 0);
+        const Finished exported = Run("wartime-files", {"records", "mod"});
+        ASSERT_EQ(exported.exitCode, 0) << exported.err;
+        std::string file = ReadBytes(Path("mod/TMod000.dat"));
+        if (c.outsideArmor >= 0) file[ArmorAt] = static_cast<char>(c.outsideArmor);
+        WriteBytes(Path("mod/TMod000.dat"), file);
+        const std::string linked = ReadBytes(Path("mod/TMod004.dat"));
+        WriteBytes(Path("r.csv"), c.edit(exported.out));
+
+        const Finished dryRun = Run("wartime-files", {"apply", "--dry-run", "--folder", "mod", "r.csv"});
+        const Finished run = Run("wartime-files", {"apply", "--folder", "mod", "r.csv"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.name << ": " << run.err;
+        const std::string after = ReadBytes(Path("mod/TMod000.dat"));
+        EXPECT_EQ(static_cast<int>(after[ArmorAt]), c.armor) << c.name;
+        EXPECT_EQ(static_cast<int>(after[ScoreAt]), c.score) << c.name;
+        EXPECT_EQ(after.substr(74), "after the record") << c.name;
+        EXPECT_EQ(ReadBytes(Path("mod/TMod004.dat")), linked) << c.name;
+        if (std::string(c.name) == "OutsideChangeKept")
+            EXPECT_EQ(dryRun.out, "File,Field,Old,New\nTMod000.dat,Score,0,33\n") << c.name;
+    }
+}
+
+// A PO file is read whole or not at all, and against its original where one is given.
+TEST_F(CommandLineTest, PoFilesAreReadWholeAndAgainstTheirOriginal) {
+    WriteBytes(Path("EN.STR"), StrImage({"Hurricane", "Spitfire", "Flak", "Tank"}));
+    WriteBytes(Path("DE.STR"), StrImage({"Hurrikan", "Spitfire", "Flugabwehr", "Panzer"}));
+    WriteBytes(Path("HOLE.STR"), StrImage({"Hurrikan", "", "Flugabwehr", "Panzer"}));
+    WriteBytes(Path("NEWER.STR"), StrImage({"Hurricane", "Mosquito", "Spitfire", "Flak", "Tank"}));
+    WriteBytes(Path("OTHER.STR"), StrImage({"a", "b", "c", "d"}));
+    ASSERT_EQ(Run("wartime-files", {"convert", "--source", "EN.STR", "DE.STR", "de.po"}).exitCode, 0);
+    const std::string translated = ReadBytes(Path("de.po"));
+    EXPECT_NE(translated.find("\"X-Row-Count: 4\\n\""), std::string::npos) << translated;
+    WriteBytes(Path("empty.po"), "");
+    WriteBytes(Path("cut.po"), translated.substr(0, translated.rfind("\n#. row 4")));
+    std::string glyph = translated;
+    glyph.replace(glyph.find("Panzer"), 6, "Pan\xE2\x90\x80zer");
+    WriteBytes(Path("glyph.po"), glyph);
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        int exitCode;
+        std::string inErr;
+        string_editor::StringList written;  // into out.str; empty: nothing written
+    };
+    const std::vector<Case> cases = {
+        {"Empty", {"empty.po", "out.str"}, 1, "it holds no entry of a row", {}},
+        {"LastRowsLost", {"cut.po", "out.str"}, 1, "its header names 4 rows (X-Row-Count:), but row 4 has no entry", {}},
+        {"EmptyTranslation", {"--source", "EN.STR", "HOLE.STR", "out.po"}, 1, "row 2 is empty in the translation", {}},
+        {"GlyphOfAByte", {"glyph.po", "out.str"}, 1, "is how lunvarre's grid shows byte 0, not that byte", {}},
+        {"NotTheOriginal", {"--source", "OTHER.STR", "de.po", "out.str"}, 1, "which is not the original", {}},
+        {"StaleRows", {"--source", "NEWER.STR", "de.po", "out.str"}, 0,
+         "4 rows changed since they were translated: 2, 3, 4 and 5; they keep the original.",
+         {"Hurrikan", "Mosquito", "Spitfire", "Flak", "Tank"}},
+        {"AsTranslated", {"--source", "EN.STR", "de.po", "out.str"}, 0, "", {"Hurrikan", "Spitfire", "Flugabwehr", "Panzer"}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(Path("out.str"));
+        QFile::remove(Path("out.po"));
+        const Finished run = Run("wartime-files", QStringList{"convert"} + c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(ReadBytes(Path("out.str")), c.written.empty() ? std::string() : StrImage(c.written)) << c.name;
+        EXPECT_FALSE(QFile::exists(Path("out.po"))) << c.name;
+    }
+
+    // A name that is not UTF-8 is written with its own bytes, not a stand-in for them.
+    WriteBytes(Path("in.txt"), "one\r\ntwo\r\n");
+    const Finished latin = Run("/bin/sh", {"-c", PROGRAM_FOLDER "/wartime-files convert in.txt \"$(printf 'out\\351.csv')\""});
+    EXPECT_EQ(latin.exitCode, 0) << latin.err;
+    EXPECT_EQ(Run("/bin/sh", {"-c", "ls | od -An -c | tr -d ' \\n'"}).out.find("out\\357\\277\\275"), std::string::npos);
+    EXPECT_NE(Run("/bin/sh", {"-c", "cat \"$(printf 'out\\351.csv')\""}).out.find("\"one\""), std::string::npos);
+}

@@ -1,5 +1,6 @@
 #include "folder_table.h"
 #include "record_table.h"
+#include "support/csv_cells.h"
 #include "support/scripted_file_dialog.h"
 #include "support/test_files.h"
 #include "support/user_input.h"
@@ -877,6 +878,36 @@ TEST_F(FolderTableTest, CsvGoesOutAndComesBackAndARowOpensInTheWindow) {
 
 // The window and the table each save what they changed onto what the file
 // holds, and each shows what the other saved.
+// An old export changes only what was changed in it: what the table saved since
+// stays, and a value both changed stops the whole import.
+TEST_F(FolderTableTest, ImportMeasuresTheCsvAgainstItsBase) {
+    dialog_.Answer(Path("records.csv"));
+    table_->findChild<QAction*>("ExportCsv")->trigger();
+    const std::string exported = ReadBytes(Path("records.csv"));
+    ASSERT_TRUE(TypeInto(0, "Width", "150"));
+    table_->findChild<QAction*>("SaveChanged")->trigger();
+    struct Case {
+        const char* column;
+        const char* value;
+        const char* says;
+        QString width, score;  // TMod000.dat's afterwards
+    };
+    const QString score = Cell(0, "Score");
+    const Case cases[] = {
+        {"Score", "33", "1 value in 1 row changed", "150", "33"},
+        {"Width", "7", "TMod000.dat: Width is 150 in the table and 7 in records.csv. No value changed.", "150", score},
+    };
+    for (const Case& c : cases) {
+        if (table_->isWindowModified()) table_->findChild<QAction*>("Undo")->trigger();
+        WriteBytes(Path("records.csv"), WithCell(exported, "TMod000.dat", c.column, c.value));
+        dialog_.Answer(Path("records.csv"));
+        table_->findChild<QAction*>("ImportCsv")->trigger();
+        EXPECT_TRUE(TableStatus().contains(c.says)) << TableStatus().toStdString();
+        EXPECT_EQ(Cell(0, "Width"), c.width) << c.column;
+        EXPECT_EQ(Cell(0, "Score"), c.score) << c.column;
+    }
+}
+
 TEST_F(FolderTableTest, WindowAndTableNeverUndoEachOthersSaves) {
     dialog_.Answer(Path("TARTYPES.TXT"));
     dialog_.Answer(Path("TMod001.dat"));

@@ -10,6 +10,7 @@
 #include "target_model_window.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -322,6 +325,56 @@ TEST_F(DamagedFileTest, ShortTargetModelsAreReportedAndKeepTheRecord) {
         EXPECT_TRUE(StatusText(&window).contains(QStringLiteral("%1 bytes long").arg(i)));
         EXPECT_EQ(window.RecordRowCells()[0], "34");
         EXPECT_EQ(Hash(path), before);
+    }
+}
+
+// Where every control of a window stands, in the window's coordinates.
+std::map<std::string, std::string> Places(QWidget* window) {
+    std::map<std::string, std::string> places;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisible() || control->objectName().isEmpty() || control->objectName() == "StatusLine") continue;
+        const QPoint at = control->mapTo(window, QPoint(0, 0));
+        places[control->objectName().toStdString()] =
+            QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(control->width()).arg(control->height()).toStdString();
+    }
+    return places;
+}
+
+// A status message of any length, and a bar shown and hidden again, move no control by a pixel.
+TEST(LayoutTest, MessagesAndBarsMoveNothing) {
+    ScriptedFileDialog dialog;
+    const QString longMessage = QString("Could not save /a/long/path/to/a/game/folder/TMod004.dat: ").repeated(6);
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QMainWindow>()> open;
+        std::function<void(QMainWindow*)> act;
+    };
+    const auto say = [longMessage](QMainWindow* window) { window->findChild<QLabel*>("StatusLine")->setText(longMessage); };
+    const Case cases[] = {
+        {"grelmont", [&dialog] { return std::make_unique<TargetModelWindow>(&dialog); }, say},
+        {"quenlow", [&dialog] { return std::make_unique<model_measure::ModelBrowserWindow>(&dialog); }, say},
+        {"lunvarre", [&dialog] { return std::make_unique<string_editor::Pnameform>(&dialog); }, say},
+        {"lunvarre's find bar",
+         [&dialog] { return std::make_unique<string_editor::Pnameform>(&dialog); },
+         [](QMainWindow* window) {
+             auto* editor = static_cast<string_editor::Pnameform*>(window);
+             editor->ShowFindBar();
+             editor->findChild<QLabel*>("StatusLine")->setText("Not found");
+             QApplication::processEvents();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<QMainWindow> window = c.open();
+        window->show();
+        QApplication::processEvents();
+        const std::map<std::string, std::string> before = Places(window.get());
+        c.act(window.get());
+        QApplication::processEvents();
+        EXPECT_EQ(Places(window.get()), before) << c.name;
+        window->findChild<QLabel*>("StatusLine")->clear();
+        QApplication::processEvents();
+        EXPECT_EQ(Places(window.get()), before) << c.name;
     }
 }
 

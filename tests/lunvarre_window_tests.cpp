@@ -892,6 +892,48 @@ TEST_F(LunvarreWindowTest, PoFilesGoOutAndComeBack) {
     EXPECT_TRUE(Text("StatusLine").endsWith("1 translated, 1 untranslated and 0 fuzzy, which keep their originals."))
         << Text("StatusLine").toStdString();
     EXPECT_EQ(window_->findChild<QAction*>("Undo")->text(), "&Undo Import of german.po");
+
+    // The list on screen is the original the translation is read against.
+    struct Case {
+        StringList onScreen;
+        StringList imported;  // the list on screen afterwards
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"Tank", "Boat"}, {"Panzer", "Boat"}, "1 row changed since it was translated: 2; it keeps the original."},
+        {{"x", "y"}, {"x", "y"}, "none of its msgids is the string of its row in the list on screen, which is not the original"},
+    };
+    for (const Case& c : cases) {
+        dialog_.AnswerDiscard(true);
+        Read("names.str", StrImage(c.onScreen));
+        dialog_.Answer(Path("german.po"));
+        window_->findChild<QAction*>("ImportPo")->trigger();
+        EXPECT_EQ(window_->Strings(), c.imported);
+        EXPECT_TRUE(Text("StatusLine").contains(c.says)) << Text("StatusLine").toStdString();
+    }
+}
+
+// A save from the unsaved-changes question that leaves the list unsaved (the
+// text form splits a string at its CR) stops the command that asked.
+TEST_F(LunvarreWindowTest, ASaveThatLeavesTheListUnsavedStopsTheCommand) {
+    Read("names.txt", "a\r\nb\r\n");
+    ClickRow(0);
+    EditBox()->SetBytes("x\ry");
+    Click("Command3");
+    window_->show();
+    const std::function<void()> commands[] = {[this] { EXPECT_FALSE(window_->close()); }, [this] { Click("Command1"); }};
+    for (const auto& command : commands) {
+        dialog_.AnswerUnsaved(window_controls::UnsavedAnswer::Save);
+        dialog_.Answer(Path("names.txt"));
+        command();
+        EXPECT_TRUE(window_->isVisible());
+        EXPECT_TRUE(window_->isWindowModified());
+        EXPECT_EQ(window_->Strings(), (StringList{"x\ry", "b"}));
+        EXPECT_EQ(ReadBytes(Path("names.txt")), "x\ry\r\nb\r\n");
+        EXPECT_TRUE(Text("StatusLine").endsWith("save the list as a *.str file to keep those strings whole."))
+            << Text("StatusLine").toStdString();
+        EXPECT_TRUE(dialog_.ScriptUsedUp());
+    }
 }
 
 }  // namespace

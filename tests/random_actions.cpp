@@ -26,6 +26,7 @@
 #include "str_format.h"
 #include "string_csv.h"
 #include "string_po.h"
+#include "support/csv_cells.h"
 #include "support/user_input.h"
 #include "target_model_files.h"
 #include "target_model_window.h"
@@ -648,6 +649,7 @@ public:
     std::vector<Action> Actions() {
         std::vector<Action> actions = common_->Actions();
         actions.push_back({"another program writes a record file", 4, [this] { return WriteFromOutside(); }});
+        actions.push_back({"another program applies an old export", 2, [this] { return ApplyOldExport(); }});
         actions.push_back({"open the record table", 3, [this] {
                                QTest::keyClick(window_.get(), Qt::Key_T, Qt::ControlModifier);
                                return std::string("Ctrl+T");
@@ -844,7 +846,8 @@ private:
     std::optional<QString> TableExport() const {
         target_model::FolderTableWindow* table = Table();
         if (!table || !table->findChild<QLabel*>("StatusLine")->text().startsWith("Exported ")) return std::nullopt;
-        return dialog_.Accepted(true, CsvRequest);
+        const std::optional<QString> path = dialog_.Accepted(true, CsvRequest);
+        return path ? std::optional(QFileInfo(*path).absoluteFilePath()) : std::nullopt;
     }
 
     // A save patched each file it names with its row and left the rest; a
@@ -980,6 +983,13 @@ private:
         const QString path = random_.Chance(50) && std::find(records.begin(), records.end(), shown) != records.end()
                                  ? shown
                                  : random_.Pick(records);
+        const std::size_t unit = WriteUnit(path);
+        return "another program writes " + target_model::RecordUnits()[unit].name + " of " +
+               QFileInfo(path).fileName().toStdString();
+    }
+
+    // One value of the file, written as another program writes it: which one.
+    std::size_t WriteUnit(const QString& path) {
         std::string bytes = ReadBytes(path);
         const auto& units = target_model::RecordUnits();
         const auto unit = static_cast<std::size_t>(random_.Below(units.size()));
@@ -990,7 +1000,71 @@ private:
         outside_[path] = {unit, value};
         staleInTable_.insert(path);
         outsideThisAction_ = path;
-        return "another program writes " + units[unit].name + " of " + QFileInfo(path).fileName().toStdString();
+        return unit;
+    }
+
+    // A script exports the records, another program writes a value of one file,
+    // then the script applies the export with one value edited (often that same
+    // one): the other program's value stays unless the edit changed it to
+    // another, and then nothing is written.
+    std::string ApplyOldExport() {
+        const QString folder = sandbox_.root;
+        const std::vector<std::string> names = target_model::TypeNamesFor(folder, std::nullopt).names;
+        auto listed = target_model::ReadRecordFolder(folder, names);
+        std::vector<const target_model::RecordFileRow*> rows;
+        std::vector<const target_model::RecordFileRow*> readable;
+        for (const target_model::RecordFileRow& row : std::get<std::vector<target_model::RecordFileRow>>(listed)) {
+            rows.push_back(&row);
+            if (row.bytes) readable.push_back(&row);
+        }
+        if (readable.empty()) return "no record file";
+        const std::string exported = target_model::RecordTableCsv(target_model::AsRead(rows));
+        const target_model::RecordFileRow& row = *random_.Pick(readable);
+        const QString path = target_model::RecordFilePath(folder, row);
+        const auto& units = target_model::RecordUnits();
+        const std::size_t outside = WriteUnit(path);
+        const std::string afterOutside = ReadBytes(path);
+
+        std::vector<std::size_t> editable;
+        for (std::size_t u = 0; u < units.size(); ++u) {
+            if (units[u].field && units[u].column < 38) editable.push_back(u);
+        }
+        const bool same = units[outside].field && units[outside].column < 38 && random_.Chance(50);
+        const target_model::RecordUnit& edited = units[same ? outside : random_.Pick(editable)];
+        const auto [lowest, highest] = target_model::FieldRange(*edited.field);
+        const std::int64_t value =
+            lowest + random_.Below(static_cast<std::size_t>(std::min<std::int64_t>(highest - lowest, 70000)));
+        const QString csvPath = exports_.filePath("old.csv");
+        WriteBytes(csvPath, WithCell(exported, row.file, edited.name, std::to_string(value)));
+
+        auto table = target_model::ReadRecordFolder(folder, names);
+        const auto& now = std::get<std::vector<target_model::RecordFileRow>>(table);
+        auto csv = target_model::ReadRecordsCsv(csvPath, now, folder);
+        Check(std::holds_alternative<target_model::RecordsCsv>(csv), "an export did not read back");
+        const target_model::PatchReport report = target_model::PatchRecordFiles(
+            target_model::SavesOfCsv(std::get<target_model::RecordsCsv>(csv), now, folder, "old.csv"),
+            target_model::PatchMode::AllOrNothing);
+
+        const auto valueIn = [](const std::string& file, const target_model::RecordUnit& unit) {
+            return target_model::UnitValue(target_model::RecordBytesOf(HeadOf(file)), unit);
+        };
+        const std::int64_t base = target_model::UnitValue(*row.bytes, edited);
+        const std::int64_t theirs = valueIn(afterOutside, edited);
+        const bool conflict = &edited == &units[outside] && value != base && value != theirs && theirs != base;
+        const std::string file = ReadBytes(path);
+        if (conflict) {
+            Check(!report.failures.isEmpty() && file == afterOutside, "an old export's conflict was written");
+        } else {
+            Check(report.failures.isEmpty(), "an old export was refused: " + report.failures.join(' ').toStdString());
+            Check(valueIn(file, edited) == (value == base ? theirs : value), "an old export's edit was not written");
+            if (&edited != &units[outside]) {
+                Check(valueIn(file, units[outside]) == valueIn(afterOutside, units[outside]),
+                      "an old export undid what another program wrote");
+            }
+        }
+        outside_.erase(path);  // the edit, too, is another program's now
+        return "an old export applied to " + row.file + " with " + edited.name + " " + std::to_string(value) +
+               (conflict ? ", refused" : "");
     }
 
     // What another program wrote into a file stays through every save into it
@@ -1042,6 +1116,7 @@ private:
         std::string bytes;
     };
     std::map<QString, OutsideWrite> outside_;
+    QTemporaryDir exports_;  // where the script keeps its export, outside the folder
     std::set<QString> staleInTable_;
     std::optional<QString> outsideThisAction_;
     QString windowPathBefore_;  // the file the window's record came from, before the action
