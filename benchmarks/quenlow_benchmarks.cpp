@@ -11,7 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -71,6 +73,26 @@ void PictureWorstCase(benchmark::State& state) {
     }
 }
 BENCHMARK(PictureWorstCase)->Unit(benchmark::kMillisecond);
+
+// The same points with one bare drawPoints into an image of the pane's size:
+// what drawing them cannot beat, so that the picture's cost reads as a ratio.
+void PictureBareDrawPoints(benchmark::State& state) {
+    const QSize pane(769, 650);
+    std::vector<QPointF> points;
+    for (const model_measure::NodeRecord& node : MostNodes()) {
+        points.emplace_back((node.X + 32768) * (pane.width() - 1) / 65535.0, (node.Y + 32768) * (pane.height() - 1) / 65535.0);
+    }
+    QImage image(pane, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::SquareCap));
+        painter.drawPoints(points.data(), static_cast<int>(points.size()));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(PictureBareDrawPoints)->Unit(benchmark::kMillisecond);
 
 void PictureSelectionChange(benchmark::State& state) {
     model_measure::ModelPicture picture;

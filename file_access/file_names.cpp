@@ -121,8 +121,12 @@ std::variant<OpenedFile, QString> OpenFile(QFile& file, const QString& path, QIO
     const int flags = OpenFlags(mode);
     OpenedFile opened;
     int descriptor = OpenDescriptor(bytes, flags, create, folder.isEmpty(), opened.created);
-    if (descriptor == -2) descriptor = OpenDescriptor(bytes, flags, false, true, opened.created);  // a link: checked below
+    const bool followedLink = descriptor == -2;
+    if (followedLink) descriptor = OpenDescriptor(bytes, flags, false, true, opened.created);  // checked below
     if (descriptor < 0) return SystemErrorText();
+    // A name of the folder's own that is no link lies in it; anything else is checked where it was opened.
+    const QString name = NameOf(path);
+    const bool plainName = path == PathIn(folder, name) && name != QStringLiteral("..") && name != QStringLiteral(".");
     struct stat status {};
     QString refusal;
     if (::fstat(descriptor, &status) != 0) {
@@ -133,7 +137,7 @@ std::variant<OpenedFile, QString> OpenFile(QFile& file, const QString& path, QIO
         refusal = (mode & QIODevice::WriteOnly)
                       ? QStringLiteral("it is a device or a pipe, not a file whose bytes can be patched in place.")
                       : QStringLiteral("it is a device or a pipe, not a file that can be read.");
-    } else if (!folder.isEmpty()) {
+    } else if (!folder.isEmpty() && (followedLink || !plainName)) {
         const std::string where = PathOfOpenFile(descriptor);
         const std::string realFolder = RealPath(BytesOfName(folder));
         if (!LiesIn(where.empty() ? RealPath(bytes) : where, realFolder)) {

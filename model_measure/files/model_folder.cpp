@@ -45,7 +45,13 @@ ModelSummaryRow SummarizeModel(const QString& folder, const QString& name) {
         row.size = file.size();
         head = file.read(22);
         const std::int64_t tablesEnd = std::min<std::int64_t>(ModelTablesEnd(file_access::View(head)), row.size);
-        if (tablesEnd > head.size()) head += file.read(tablesEnd - head.size());
+        if (tablesEnd > head.size()) {
+            // Straight into place: the tables are most of a large model.
+            const qint64 had = head.size();
+            head.resize(tablesEnd);
+            const qint64 read = file.read(head.data() + had, tablesEnd - had);
+            head.resize(had + std::max<qint64>(read, 0));
+        }
         length = head.size() < tablesEnd ? head.size() : row.size;  // a file cut short since it was measured
     }
     if (unopened || file.error() != QFileDevice::NoError) {

@@ -40,9 +40,13 @@ QList<int> Rows(int first, int count) {
 
 StringDocument::StringDocument(QObject* parent) : QObject(parent) {}
 
+// Asked after every change of the window's state, it compares the whole list only once per change of it.
 bool StringDocument::ListIsSaved() const {
+    if (savedAt_ == version_) return listSaved_;
     const auto file = fileContents_.find(savedPath_);
-    return file == fileContents_.end() ? strings_.empty() : strings_ == file->second;
+    listSaved_ = file == fileContents_.end() ? strings_.empty() : strings_ == file->second;
+    savedAt_ = version_;
+    return listSaved_;
 }
 
 void StringDocument::SetPendingEditText(bool pending) {
@@ -70,6 +74,7 @@ void StringDocument::StoreString(int row, std::string text) {
         before, std::move(text),
         [this, row](const std::string& value, bool alreadyShown) {
             std::string& string = strings_[static_cast<std::size_t>(row)];
+            ++version_;
             dataSize_ = dataSize_ - string.size() + value.size();
             string = value;
             emit stringChanged(row, alreadyShown);
@@ -152,6 +157,7 @@ void StringDocument::ReplaceStrings(StringList strings, const QString& text) {
         [this](const StringList& value, bool alreadyShown) {
             emit aboutToReplaceList();
             strings_ = value;
+            ++version_;
             dataSize_ = StrDataSize(strings_);
             emit listReplaced();
             StepDone({}, alreadyShown);
@@ -186,6 +192,7 @@ void StringDocument::SetState(const ListState& state) {
     path_ = state.path;
     savedPath_ = state.savedPath;
     inStringFileForm_ = state.inStringFileForm;
+    ++version_;
     dataSize_ = StrDataSize(strings_);
     emit listReplaced();
 }
@@ -193,6 +200,7 @@ void StringDocument::SetState(const ListState& state) {
 void StringDocument::InsertAt(int at, const StringList& strings) {
     emit aboutToInsertRows(at, static_cast<int>(strings.size()));
     strings_.insert(strings_.begin() + at, strings.begin(), strings.end());
+    ++version_;
     for (const std::string& string : strings) dataSize_ += StringDataSize(string);
     emit rowsInserted();
 }
@@ -202,12 +210,14 @@ void StringDocument::RemoveBlock(int first, int count) {
     const auto begin = strings_.begin() + first;
     for (auto it = begin; it != begin + count; ++it) dataSize_ -= StringDataSize(*it);
     strings_.erase(begin, begin + count);
+    ++version_;
     emit rowsRemoved();
 }
 
 // A block one place up takes the row above it below itself; one place down, the row below above itself.
 void StringDocument::MoveBlock(int first, int last, int by) {
     const auto begin = strings_.begin();
+    ++version_;
     if (by < 0) {
         emit aboutToMoveRows(first, last, first - 1);
         std::rotate(begin + first - 1, begin + first, begin + last + 1);
@@ -228,6 +238,7 @@ file_access::FileResult<std::size_t> StringDocument::SaveStringFile(const QStrin
     if (std::holds_alternative<file_access::FileError>(written)) return written;
     fileContents_[path] = strings_;
     savedPath_ = path;
+    ++version_;
     path_ = path;
     inStringFileForm_ = true;
     emit saved(path);
@@ -241,6 +252,7 @@ file_access::FileResult<std::size_t> StringDocument::SaveTextFile(const QString&
     if (std::holds_alternative<file_access::FileError>(written)) return written;
     fileContents_[path] = ParseTextForm(BuildTextForm(strings_));
     savedPath_ = path;
+    ++version_;
     emit saved(path);
     emit stateChanged();
     return written;

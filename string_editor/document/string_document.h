@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -112,6 +113,10 @@ private:
     QString path_;
     bool inStringFileForm_ = false;
     bool pendingEditText_ = false;
+    // Changes of the list or of what its file holds, counted; and what ListIsSaved found at which count.
+    std::uint64_t version_ = 0;
+    mutable std::uint64_t savedAt_ = UINT64_MAX;
+    mutable bool listSaved_ = true;
     QUndoStack history_;
 };
 

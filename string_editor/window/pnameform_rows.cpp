@@ -46,7 +46,11 @@ void Pnameform::ShowCapacity() {
     QString text = QStringLiteral("%1 of %2 bytes").arg(Number(size), Number(MaxDataSize));
     if (size > MaxDataSize) text += QStringLiteral(", %1 too many for a string file").arg(Number(size - MaxDataSize));
     capacity_->setText(text);
-    capacity_->setStyleSheet(size > MaxDataSize ? QStringLiteral("color: #c00000; font-weight: bold;") : QString());
+    // A style sheet set again restyles the label: only when the list crosses the limit.
+    const bool over = size > MaxDataSize;
+    if (capacity_->property("over").toBool() == over) return;
+    capacity_->setProperty("over", over);
+    capacity_->setStyleSheet(over ? QStringLiteral("color: #c00000; font-weight: bold;") : QString());
 }
 
 std::vector<int> Pnameform::SelectedRows() const {

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -143,11 +144,28 @@ void FolderTableWindow::OpenFolder(const QString& folder, const std::optional<st
     QString report = QStringLiteral("%1 in %2").arg(Counted(rows.size(), "TModXYZ.dat file"), folder);
     if (unread > 0) report += QStringLiteral(", %1 of which could not be read (see Problem)").arg(unread);
     SetStatus(QStringLiteral("%1; %2.").arg(report, source));
-    // Bytes 46 to 69 and why a file could not be read, whole.
-    for (const int column :
-         {static_cast<int>(RecordTableColumns().size()) - 2, static_cast<int>(RecordTableColumns().size()) - 1})
-        records_->resizeColumnToContents(column);
+    ShowWholeColumns();
     setWindowTitle(QStringLiteral("Records of %1[*] - grelmont " TOOLS_VERSION).arg(QDir::toNativeSeparators(folder)));
+}
+
+// Bytes 46 to 69 and why a file could not be read, whole. Their widths come from
+// the widest hex digit and from the few reasons: laying out every row's text to
+// measure it would take longer than reading the folder.
+void FolderTableWindow::ShowWholeColumns() {
+    const QFontMetrics metrics(records_->font());
+    const int margins = 2 * (records_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, records_) + 1) + 4;
+    int digit = 0;
+    for (const QChar c : QStringLiteral("0123456789ABCDEF")) digit = std::max(digit, metrics.horizontalAdvance(c));
+    const int tail = static_cast<int>(RecordTableColumns().size()) - 2;
+    const int problem = tail + 1;
+    const int hex = 2 * (RecordColumns - RecordLength) * digit + (RecordColumns - RecordLength - 1) * metrics.horizontalAdvance(u' ');
+    int reasons = 0;
+    for (const RecordFileRow& row : document_.Rows()) {
+        if (!row.problem.empty()) reasons = std::max(reasons, metrics.horizontalAdvance(QString::fromStdString(row.problem)));
+    }
+    QHeaderView* header = records_->horizontalHeader();
+    records_->setColumnWidth(tail, std::max(hex + margins, header->sectionSizeHint(tail)));
+    records_->setColumnWidth(problem, std::max(reasons + margins, header->sectionSizeHint(problem)));
 }
 
 bool FolderTableWindow::MayDiscardChanges() {

@@ -55,6 +55,7 @@ private:
     bool MayDiscardChanges();
     void SetStatus(const QString& text);
     void ShowRowCount();
+    void ShowWholeColumns();
     void Export(const std::vector<int>& viewRows, const QString& which);
     std::optional<QString> AskCsvFile(bool save, const QString& title);
 
