@@ -10,5 +10,7 @@ int Convert(const QStringList& arguments);
 int Measure(const QStringList& arguments);
 int Records(const QStringList& arguments);
 int Apply(const QStringList& arguments);
+int Compare(const QStringList& arguments);
+int Merge(const QStringList& arguments);
 
 }  // namespace batch

@@ -23,6 +23,8 @@ constexpr std::array Commands{
     Command{"measure", "models as CSV lines of quenlow's folder summary", batch::Measure},
     Command{"records", "TModXYZ.dat files as CSV lines of grelmont's record table", batch::Records},
     Command{"apply", "a record CSV to its TModXYZ.dat files", batch::Apply},
+    Command{"compare", "an original game folder with mods, value by value, as CSV", batch::Compare},
+    Command{"merge", "mods of an original game folder into a new folder", batch::Merge},
 };
 
 QString Usage() {
@@ -34,7 +36,7 @@ QString Usage() {
         usage += QStringLiteral("  %1  %2\n").arg(QLatin1String(command.name), -8).arg(QLatin1String(command.summary));
     usage += QStringLiteral(
         "\n\"wartime-files COMMAND --help\" tells more of each. Exit codes: 0 done, 1 an input\n"
-        "refused or damaged (nothing is written), 2 a wrong command line.\n");
+        "refused or damaged (nothing is written), 2 a wrong command line, 3 (merge) conflicts.\n");
     return usage;
 }
 

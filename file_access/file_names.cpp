@@ -34,8 +34,7 @@ std::string RealPath(const QByteArray& path) {
 // Where the open file lies, as the system resolved it when it was opened.
 std::string PathOfOpenFile(int descriptor) {
     std::string path(PATH_MAX, '\0');
-    const ssize_t length =
-        ::readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), path.data(), path.size() - 1);
+    const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), path.data(), path.size() - 1);
     if (length <= 0) return {};
     path.resize(static_cast<std::size_t>(length));
     return path;
@@ -155,7 +154,12 @@ std::variant<OpenedFile, QString> OpenFile(QFile& file, const QString& path, QIO
     return refusal;
 }
 
-FileResult<QStringList> ListFiles(const QString& folder, const std::function<bool(QStringView name)>& accepts) {
+namespace {
+
+// The names of the folder's entries of one type (regular files, links to them
+// followed; or folders, links not followed) that the test accepts, in name
+// order ignoring case.
+FileResult<QStringList> ListEntries(const QString& folder, bool folders, const std::function<bool(QStringView name)>& accepts) {
     const QByteArray folderBytes = BytesOfName(folder);
     const std::unique_ptr<DIR, ClosesFolder> dir(::opendir(folderBytes.constData()));
     if (!dir) {
@@ -165,20 +169,32 @@ FileResult<QStringList> ListFiles(const QString& folder, const std::function<boo
     QStringList names;
     const int folderHandle = ::dirfd(dir.get());
     while (const dirent* entry = ::readdir(dir.get())) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         const QString name = NameOfBytes(entry->d_name);
         if (!accepts(name)) continue;
-        bool isFile = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        bool wanted = entry->d_type == (folders ? DT_DIR : DT_REG);
+        if (entry->d_type == DT_UNKNOWN || (!folders && entry->d_type == DT_LNK)) {
             struct stat target {};
-            isFile = ::fstatat(folderHandle, entry->d_name, &target, 0) == 0 && S_ISREG(target.st_mode);
+            wanted = ::fstatat(folderHandle, entry->d_name, &target, folders ? AT_SYMLINK_NOFOLLOW : 0) == 0 &&
+                     (folders ? S_ISDIR(target.st_mode) : S_ISREG(target.st_mode));
         }
-        if (isFile) names << name;
+        if (wanted) names << name;
     }
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int order = QString::compare(a, b, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a < b;
     });
     return names;
+}
+
+}  // namespace
+
+FileResult<QStringList> ListFiles(const QString& folder, const std::function<bool(QStringView name)>& accepts) {
+    return ListEntries(folder, false, accepts);
+}
+
+FileResult<QStringList> ListFolders(const QString& folder) {
+    return ListEntries(folder, true, [](QStringView) { return true; });
 }
 
 std::optional<FileIdentity> IdentityOf(const QString& path) {

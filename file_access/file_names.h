@@ -55,6 +55,10 @@ struct OpenedFile {
 // order ignoring case. Error: "Could not list the folder PATH: reason".
 [[nodiscard]] FileResult<QStringList> ListFiles(const QString& folder, const std::function<bool(QStringView name)>& accepts);
 
+// The folder's own subfolders (links to folders are not followed), by name.
+// Error as ListFiles'.
+[[nodiscard]] FileResult<QStringList> ListFolders(const QString& folder);
+
 // The file the path names now, or none where it names nothing.
 [[nodiscard]] std::optional<FileIdentity> IdentityOf(const QString& path);
 

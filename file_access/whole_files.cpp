@@ -55,7 +55,7 @@ FileResult<QByteArray> ReadBytes(const QString& path, qint64 limit, const QStrin
     return bytes;
 }
 
-bool WriteAllAndFlush(int descriptor, std::string_view bytes, qint64& written) {
+bool WriteAll(int descriptor, std::string_view bytes, qint64& written) {
     written = 0;
     errno = 0;
     while (static_cast<std::size_t>(written) < bytes.size()) {
@@ -64,7 +64,11 @@ bool WriteAllAndFlush(int descriptor, std::string_view bytes, qint64& written) {
         if (now <= 0) return false;
         written += now;
     }
-    return ::fsync(descriptor) == 0;
+    return true;
+}
+
+bool WriteAllAndFlush(int descriptor, std::string_view bytes, qint64& written) {
+    return WriteAll(descriptor, bytes, written) && ::fsync(descriptor) == 0;
 }
 
 QString WriteFailure(qint64 written, std::size_t size) {

@@ -30,8 +30,9 @@ namespace file_access {
 // permissions. Errors: "Could not save PATH: reason[. The file is as it was.]".
 [[nodiscard]] std::optional<FileError> ReplaceWholeFile(const QString& path, std::string_view bytes);
 
-// Writes all the bytes at the descriptor's position and flushes them to the
-// device; false with errno set, and how many were written.
+// Writes all the bytes at the descriptor's position (and flushes them to the
+// device); false with errno set, and how many were written.
+[[nodiscard]] bool WriteAll(int descriptor, std::string_view bytes, qint64& written);
 [[nodiscard]] bool WriteAllAndFlush(int descriptor, std::string_view bytes, qint64& written);
 
 // "only 10 of 74 bytes could be written (No space left on device)", or the

@@ -366,9 +366,8 @@ TEST_F(CommandLineTest, ApplyPutsOnlyWhatTheCsvChangedSinceItsBase) {
         {"OutsideChangeKept", 99, [&](const std::string& c) { return edited(c, "TMod000.dat", "Score", "33"); }, 0, "", 99, 33},
         {"BothChanged", 99, [&](const std::string& c) { return edited(c, "TMod000.dat", "Armor", "7"); }, 1,
          "Armor is 99 in the file and 7 in r.csv.\nwartime-files: No file was written.", 99, 0},
-        {"WithoutBase", 99,
-         [&](const std::string& c) { return edited(edited(c, "TMod000.dat", "Score", "33"), "", "Base", ""); }, 0,
-         "r.csv has no Base column, so each value in it is taken as given", 0, 33},
+        {"WithoutBase", 99, [&](const std::string& c) { return edited(edited(c, "TMod000.dat", "Score", "33"), "", "Base", ""); },
+         0, "r.csv has no Base column, so each value in it is taken as given", 0, 33},
         {"MalformedBase", -1, [&](const std::string& c) { return edited(c, "TMod000.dat", "Base", "b0100"); }, 1,
          "column \"Base\": \"b0100\" is no Base", 0, 0},
         {"LinkToAnother", -1,
@@ -434,7 +433,9 @@ TEST_F(CommandLineTest, PoFilesAreReadWholeAndAgainstTheirOriginal) {
         {"EmptyTranslation", {"--source", "EN.STR", "HOLE.STR", "out.po"}, 1, "row 2 is empty in the translation", {}},
         {"GlyphOfAByte", {"glyph.po", "out.str"}, 1, "is how lunvarre's grid shows byte 0, not that byte", {}},
         {"NotTheOriginal", {"--source", "OTHER.STR", "de.po", "out.str"}, 1, "which is not the original", {}},
-        {"StaleRows", {"--source", "NEWER.STR", "de.po", "out.str"}, 0,
+        {"StaleRows",
+         {"--source", "NEWER.STR", "de.po", "out.str"},
+         0,
          "4 rows changed since they were translated: 2, 3, 4 and 5; they keep the original.",
          {"Hurrikan", "Mosquito", "Spitfire", "Flak", "Tank"}},
         {"AsTranslated", {"--source", "EN.STR", "de.po", "out.str"}, 0, "", {"Hurrikan", "Spitfire", "Flugabwehr", "Panzer"}},
@@ -455,4 +456,125 @@ TEST_F(CommandLineTest, PoFilesAreReadWholeAndAgainstTheirOriginal) {
     EXPECT_EQ(latin.exitCode, 0) << latin.err;
     EXPECT_EQ(Run("/bin/sh", {"-c", "ls | od -An -c | tr -d ' \\n'"}).out.find("out\\357\\277\\275"), std::string::npos);
     EXPECT_NE(Run("/bin/sh", {"-c", "cat \"$(printf 'out\\351.csv')\""}).out.find("\"one\""), std::string::npos);
+}
+
+// An original folder and three mods: compare's lines for each kind changed by
+// one mod, by two alike and by two differently, and merge's folder read back
+// with the tools' own readers.
+class CompareMergeTest : public CommandLineTest {
+protected:
+    void SetUp() override {
+        CommandLineTest::SetUp();
+        string_editor::StringList everyByte(1);
+        for (int code = 1; code < 256; ++code) everyByte.front() += static_cast<char>(code);
+        Put("orig/TMod004.dat", Record(6, 10) + "tail");
+        Put("orig/TMod005.dat", Record(6, 10));
+        Put("orig/TMod006.dat", Record(6, 10));
+        Put("orig/Tartypes.txt", "Tank\r\nShip\r\n");
+        Put("orig/text/PNAMES.STR", StrImage({"one", "two", "three"}));
+        Put("orig/models/cube.3dz", "model");
+        Put("a/TMOD004.DAT", Record(7, 10) + "tail");  // Armor, paired in any letter case
+        Put("b/TMod004.dat", Record(6, 33) + "tail");  // Score
+        Put("a/TMod005.dat", Record(8, 10));           // Armor both, differently
+        Put("b/TMod005.dat", Record(9, 10));
+        Put("a/TMod006.dat", Record(6, 10));  // byte-identical: no difference
+        Put("a/TARTYPES.TXT", "Tank\r\nBoat\r\n");
+        Put("b/Tartypes.txt", "Tank\r\nBoat\r\nFlak\r\n");  // the same change, and a line added
+        Put("a/TEXT/pnames.str", StrImage({"one", "TWO", "three", "four"}));
+        Put("b/text/PNAMES.STR", StrImage({"one", "two", "three", "four"}));  // row 4 added alike
+        Put("a/models/CUBE.3DZ", "model!");
+        Put("b/new.bin", "new");
+        Put("c/text/PNAMES.STR", StrImage(everyByte));
+    }
+
+    void Put(const QString& name, const std::string& bytes) {
+        QDir().mkpath(QFileInfo(Path(name)).path());
+        WriteBytes(Path(name), bytes);
+    }
+
+    static std::string Record(int armor, int score) {
+        target_model::RecordBytes bytes{};
+        bytes[8] = static_cast<std::uint8_t>(armor);
+        bytes[20] = static_cast<std::uint8_t>(score);
+        const target_model::FileHead head = target_model::FileHeadOf(bytes);
+        return {head.begin(), head.end()};
+    }
+};
+
+TEST_F(CompareMergeTest, ComparesEachKindValueByValue) {
+    const Finished run = Run("wartime-files", {"compare", "orig", "a", "b"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "File,Kind,Where,Original,a,b,Status\n"
+              "models/cube.3dz,model,,5,6,,changed\n"
+              "new.bin,file,,,,3,added\n"
+              "Tartypes.txt,types,1,Ship,Boat,Boat,same change\n"
+              "Tartypes.txt,types,2,,,Flak,added\n"
+              "text/PNAMES.STR,strings,2,two,TWO,two,changed\n"
+              "text/PNAMES.STR,strings,4,,four,four,added\n"
+              "TMod004.dat,record,Armor,6,7,6,changed\n"
+              "TMod004.dat,record,Score,10,10,33,changed\n"
+              "TMod005.dat,record,Armor,6,8,9,conflict\n");
+
+    // A string of every byte, escaped as lunvarre's CSV writes it; a damaged record; two names of one file.
+    Put("d/TMod004.dat", "short");
+    const Finished escaped = Run("wartime-files", {"compare", "orig", "c", "d"});
+    EXPECT_EQ(escaped.exitCode, 1);
+    EXPECT_NE(escaped.out.find("text/PNAMES.STR,strings,1,one,\"\\x01\\x02"), std::string::npos) << escaped.out;
+    EXPECT_NE(escaped.out.find("TMod004.dat,record,,,,,damaged"), std::string::npos) << escaped.out;
+    EXPECT_NE(escaped.err.find("d/TMod004.dat: it is 5 bytes long"), std::string::npos) << escaped.err;
+    Put("d/tmod004.dat", "x");
+    const Finished twice = Run("wartime-files", {"compare", "orig", "d"});
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_NE(twice.err.find("it holds TMod004.dat and tmod004.dat, whose names differ in letter case only"), std::string::npos)
+        << twice.err;
+}
+
+TEST_F(CompareMergeTest, MergesIntoANewFolderOrNothing) {
+    ASSERT_TRUE(QFile::link(Path("a"), Path("link_to_a")));
+    QDir().mkpath(Path("full"));
+    Put("full/keep.txt", "x");
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        int exitCode;
+        const char* inErr;
+        const char* out;  // the folder that must then hold the merge, or nothing
+    };
+    const std::vector<Case> cases = {
+        {"Conflict", {"orig", "a", "b", "--into", "out"}, 3, "1 value is changed differently by two mods", nullptr},
+        {"IntoAMod", {"orig", "a", "b", "--prefer-later", "--into", "a/out"}, 1, "is, or lies inside, a,", nullptr},
+        {"IntoALinkToAMod", {"orig", "a", "b", "--prefer-later", "--into", "link_to_a"}, 1, "is, or lies inside, a,", nullptr},
+        {"IntoAFullFolder",
+         {"orig", "a", "b", "--prefer-later", "--into", "full"},
+         1,
+         "full holds files already (keep.txt)",
+         nullptr},
+        {"DryRun", {"orig", "a", "b", "--prefer-later", "--dry-run", "--into", "out"}, 0, "", nullptr},
+        {"PreferLater", {"orig", "a", "b", "--prefer-later", "--into", "out"}, 0, "Merged 6 files into out.", "out"},
+    };
+    for (const Case& c : cases) {
+        const Finished run = Run("wartime-files", QStringList{"merge"} + c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(QDir(Path("out")).exists(), c.out != nullptr) << c.name;
+        EXPECT_EQ(QDir(Path("a")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 6) << c.name;
+        EXPECT_EQ(QDir(Path(".")).entryList({".out.merging*"}, QDir::AllEntries | QDir::Hidden).size(), 0) << c.name;
+        if (std::string(c.name) == "DryRun") EXPECT_NE(run.out.find(",Status,Result\n"), std::string::npos) << run.out;
+    }
+    // Every byte as the rule says, read back with the tools' own readers.
+    EXPECT_EQ(ReadBytes(Path("out/TMod004.dat")), Record(7, 33) + "tail");
+    const Finished records = Run("wartime-files", {"records", "out"});
+    EXPECT_EQ(records.exitCode, 0) << records.err;
+    EXPECT_EQ(ReadBytes(Path("out/TMod005.dat")), Record(9, 10));  // the later mod's Armor
+    EXPECT_EQ(ReadBytes(Path("out/Tartypes.txt")), "Tank\r\nBoat\r\nFlak\r\n");
+    EXPECT_EQ(ReadBytes(Path("out/text/PNAMES.STR")), StrImage({"one", "TWO", "three", "four"}));
+    EXPECT_EQ(ReadBytes(Path("out/models/cube.3dz")), "model!");
+    EXPECT_EQ(ReadBytes(Path("out/new.bin")), "new");
+    EXPECT_FALSE(QFile::exists(Path("out/TMod006.dat")));  // no mod changed it
+
+    // Every byte of a string kept through a merge.
+    const Finished bytes = Run("wartime-files", {"merge", "orig", "c", "--into", "every"});
+    EXPECT_EQ(bytes.exitCode, 0) << bytes.err;
+    EXPECT_EQ(ReadBytes(Path("every/text/PNAMES.STR")), ReadBytes(Path("c/text/PNAMES.STR")));
 }

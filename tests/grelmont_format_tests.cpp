@@ -331,4 +331,46 @@ TEST(RecordMergeTest, KeepsEachSidesChangesAndRefusesExactlyTheConflicts) {
     }
 }
 
+// Random original and mod records (two to four mods, some alike): every value
+// only one mod changed is taken, equal changes are one, conflicts are exactly
+// the values two mods changed differently, and a conflict goes to the last.
+TEST(RecordMergeTest, TakesEachModsChangeAndFindsExactlyTheConflictsAcrossMods) {
+    using namespace target_model;
+    std::mt19937 random(20261209);
+    for (int round = 0; round < 2000; ++round) {
+        RecordBytes original{};
+        for (auto& byte : original) byte = static_cast<std::uint8_t>(random());
+        std::vector<RecordBytes> mods(2 + random() % 3, original);
+        for (RecordBytes& mod : mods) {
+            for (const RecordUnit& unit : RecordUnits()) {
+                if (random() % 100 >= 15) continue;
+                // One of two values, so that mods often change a value alike.
+                mod[static_cast<std::size_t>(unit.column)] ^= static_cast<std::uint8_t>(1 + random() % 2);
+            }
+        }
+        std::vector<const RecordBytes*> versions;
+        for (const RecordBytes& mod : mods) versions.push_back(&mod);
+        const std::vector<UnitOutcome> outcomes = CompareRecords(original, versions);
+        const RecordBytes merged = MergedRecord(original, versions, outcomes);
+        for (const RecordUnit& unit : RecordUnits()) {
+            std::vector<std::size_t> changers;
+            for (std::size_t m = 0; m < mods.size(); ++m) {
+                if (UnitDiffers(mods[m], original, unit)) changers.push_back(m);
+            }
+            const bool conflict = std::any_of(changers.begin(), changers.end(),
+                                              [&](std::size_t m) { return UnitDiffers(mods[m], mods[changers.front()], unit); });
+            const auto found =
+                std::find_if(outcomes.begin(), outcomes.end(), [&unit](const UnitOutcome& o) { return o.unit == &unit; });
+            ASSERT_EQ(found != outcomes.end(), !changers.empty()) << unit.name << " in round " << round;
+            const RecordBytes& expected = changers.empty() ? original : mods[changers.back()];
+            EXPECT_FALSE(UnitDiffers(merged, expected, unit)) << unit.name << " in round " << round;
+            if (changers.empty()) continue;
+            const common::Verdict verdict = conflict               ? common::Verdict::Conflict
+                                            : changers.size() == 1 ? common::Verdict::Changed
+                                                                   : common::Verdict::SameChange;
+            EXPECT_EQ(found->outcome.verdict, verdict) << unit.name << " in round " << round;
+        }
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "byte_text.h"
 #include "escaped_text.h"
 #include "str_format.h"
+#include "string_compare.h"
 #include "string_csv.h"
 #include "string_find.h"
 #include "string_po.h"
@@ -293,7 +294,8 @@ TEST(StringCsvTest, TakesSpreadsheetLinesExactlyOrRefusesThem) {
         {"QuoteInsideAField", "row,text\n1,say \"hi\"\n", std::nullopt,
          "line 2, column 7: a quote inside a field that does not start with one"},
         {"RowNumberAFraction", "row,text\n1.0,a\n", std::nullopt, R"(column "row": "1.0" is not a row number)"},
-        {"NotWindows1252", "row,text\n1,\x81\n", std::nullopt, "line 2, column 3 holds the byte 129, which is neither UTF-8 nor a letter"},
+        {"NotWindows1252", "row,text\n1,\x81\n", std::nullopt,
+         "line 2, column 3 holds the byte 129, which is neither UTF-8 nor a letter"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseStringsCsv(c.csv);
@@ -326,6 +328,35 @@ TEST(StringPoTest, EveryByteComesBackUnderEachCodePage) {
         ASSERT_TRUE(std::holds_alternative<ImportedPo>(back)) << std::get<PoRefusal>(back).message;
         EXPECT_EQ(std::get<ImportedPo>(back).strings, list) << common::CodePageNumber(page);
         EXPECT_EQ(std::get<ImportedPo>(back).untranslated, list.size());
+    }
+}
+
+// Row by row across mods of a table: a row removed past the end goes, one removed
+// before rows another mod keeps cannot go without moving them, and conflicts.
+TEST(StringCompareTest, RowsAreTakenRemovedOrInConflict) {
+    struct Case {
+        const char* name;
+        std::vector<StringList> mods;
+        std::vector<std::pair<std::size_t, common::Verdict>> outcomes;  // row, verdict
+        StringList merged;
+    };
+    using enum common::Verdict;
+    const StringList original = {"a", "b", "c"};
+    const Case cases[] = {
+        {"SameChange", {{"a", "X", "c"}, {"a", "X", "c"}}, {{1, SameChange}}, {"a", "X", "c"}},
+        {"Conflict", {{"a", "X", "c"}, {"a", "Y", "c"}}, {{1, Conflict}}, {"a", "Y", "c"}},
+        {"RemovedAtTheEnd", {{"a", "b"}, {"a", "b", "c"}}, {{2, Changed}}, {"a", "b"}},
+        {"RemovedBeforeAnAddedRow", {{"a", "b"}, {"a", "b", "c", "d"}}, {{2, Conflict}, {3, Changed}}, {"a", "b", "c", "d"}},
+        {"AddedByTwoAlike", {{"a", "b", "c", "d"}, {"a", "b", "c", "d"}}, {{3, SameChange}}, {"a", "b", "c", "d"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<const StringList*> mods;
+        for (const StringList& mod : c.mods) mods.push_back(&mod);
+        const std::vector<string_editor::RowOutcome> outcomes = string_editor::CompareStringLists(original, mods);
+        std::vector<std::pair<std::size_t, common::Verdict>> found;
+        for (const auto& each : outcomes) found.emplace_back(each.row, each.outcome.verdict);
+        EXPECT_EQ(found, c.outcomes) << c.name;
+        EXPECT_EQ(string_editor::MergedList(original, mods, outcomes), c.merged) << c.name;
     }
 }
 
@@ -386,8 +417,8 @@ TEST(StringPoTest, RefusesWithRowsAndLines) {
     EXPECT_EQ(std::vector<std::size_t>({po.translated, po.untranslated, po.fuzzy}), std::vector<std::size_t>({1, 1, 1}));
 
     // Against its original: a row whose original changed (a row inserted since) keeps the original.
-    const std::string translated = std::get<std::string>(BuildPoTranslation({"a", "b", "c"}, {"A", "B", "C"}, header,
-                                                                            common::CodePage::Western));
+    const std::string translated =
+        std::get<std::string>(BuildPoTranslation({"a", "b", "c"}, {"A", "B", "C"}, header, common::CodePage::Western));
     const StringList newer = {"a", "new", "b", "c"};
     const auto stale = ParsePo(translated, common::CodePage::Western, &newer);
     ASSERT_TRUE(std::holds_alternative<ImportedPo>(stale)) << refusal(stale);

@@ -37,7 +37,8 @@ std::variant<ImportedStrings, CsvImportError> ParseStringsCsv(std::string_view f
         const std::string& cell = sheet.rows[r][static_cast<std::size_t>(rowColumn)];
         const auto number = common::ReadCellNumber(cell, 1, std::numeric_limits<std::int64_t>::max());
         const auto* value = std::get_if<std::optional<std::int64_t>>(&number);
-        if (!value || !*value) return CsvImportError{where(r, "row") + "\"" + cell + "\" is not a row number (1, 2, 3, …)"};
+        if (!value || !*value)
+            return CsvImportError{where(r, "row") + common::Quoted(cell) + " is not a row number (1, 2, 3, …)"};
         if (static_cast<std::uint64_t>(**value) > count) continue;  // a gap: reported below
         std::size_t& placed = fileRowOf[static_cast<std::size_t>(**value) - 1];
         if (placed != count) {

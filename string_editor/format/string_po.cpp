@@ -238,7 +238,7 @@ std::variant<std::vector<PoEntry>, PoError> ReadEntries(std::string_view file) {
             target = keyword == "msgstr[0]" ? &entry.translation : nullptr;
             expect = Expect::More;
         } else {
-            return error("\"" + std::string(keyword) + "\" is out of place or no keyword of a PO file");
+            return error(common::Quoted(keyword) + " is out of place or no keyword of a PO file");
         }
         if (rest.empty()) return error("the keyword has no string");
         std::variant<std::string, PoError> bytes = ReadLiteral(rest, number);
@@ -385,7 +385,8 @@ std::variant<ImportedPo, PoRefusal> ParsePo(std::string_view file, common::CodeP
     }
     const auto gap = std::find(rowEntries.begin(), rowEntries.end(), nullptr);
     if (gap != rowEntries.end()) {
-        return PoRefusal{"no entry has row " + std::to_string(gap - rowEntries.begin() + 1) + ", though the file has rows after it"};
+        return PoRefusal{"no entry has row " + std::to_string(gap - rowEntries.begin() + 1) +
+                         ", though the file has rows after it"};
     }
 
     // Each entry's msgid and its text, as bytes.
@@ -421,8 +422,7 @@ std::variant<ImportedPo, PoRefusal> ParsePo(std::string_view file, common::CodeP
         imported.strings.push_back(std::move(std::get<std::string>(text)));
     }
     if (original && matching == 0 && !rowEntries.empty()) {
-        return PoRefusal{"none of its msgids is the original's string of its row, so it was not translated from that list",
-                         true};
+        return PoRefusal{"none of its msgids is the original's string of its row, so it was not translated from that list", true};
     }
     return imported;
 }

@@ -49,6 +49,24 @@ common::VersionOutcome DecideUnit(const RecordBytes& original, const std::vector
     return common::Decide(base, taking);
 }
 
+std::vector<UnitOutcome> CompareRecords(const RecordBytes& original, const std::vector<const RecordBytes*>& versions) {
+    std::vector<UnitOutcome> outcomes;
+    for (const RecordUnit& unit : RecordUnits()) {
+        const common::VersionOutcome outcome = DecideUnit(original, versions, unit);
+        if (outcome.verdict != common::Verdict::Unchanged) outcomes.push_back({&unit, outcome});
+    }
+    return outcomes;
+}
+
+RecordBytes MergedRecord(const RecordBytes& original, const std::vector<const RecordBytes*>& versions,
+                         const std::vector<UnitOutcome>& outcomes) {
+    RecordBytes merged = original;
+    for (const UnitOutcome& each : outcomes) {
+        if (each.outcome.winner >= 0) CopyUnit(*versions[static_cast<std::size_t>(each.outcome.winner)], merged, *each.unit);
+    }
+    return merged;
+}
+
 RecordMerge MergeRecord(const RecordBytes& base, const RecordBytes& edited, const RecordBytes& disk) {
     RecordMerge merge{disk, {}};
     for (const RecordUnit& unit : RecordUnits()) {

@@ -38,6 +38,19 @@ void CopyUnit(const RecordBytes& from, RecordBytes& to, const RecordUnit& unit);
 [[nodiscard]] common::VersionOutcome DecideUnit(const RecordBytes& original, const std::vector<const RecordBytes*>& versions,
                                                 const RecordUnit& unit);
 
+struct UnitOutcome {
+    const RecordUnit* unit;
+    common::VersionOutcome outcome;
+};
+
+// Every unit where some version differs from the original, in unit order.
+[[nodiscard]] std::vector<UnitOutcome> CompareRecords(const RecordBytes& original,
+                                                      const std::vector<const RecordBytes*>& versions);
+
+// The original with each outcome's unit taken from its winner (a conflict's, the last version that changed it).
+[[nodiscard]] RecordBytes MergedRecord(const RecordBytes& original, const std::vector<const RecordBytes*>& versions,
+                                       const std::vector<UnitOutcome>& outcomes);
+
 struct UnitConflict {
     const RecordUnit* unit;
     std::int64_t disk;
