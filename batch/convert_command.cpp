@@ -124,8 +124,7 @@ int Convert(const QStringList& arguments) {
     const QString in = line.Arguments().at(0);
     if (!page) return line.Fault(QStringLiteral("--code-page takes 1252, 1250 or 1251."));
     const bool readAgainstSource = string_editor::IsPoFileName(in);
-    if (line.Parser().isSet(source) && !readAgainstSource &&
-        !out.path.endsWith(QStringLiteral(".po"), Qt::CaseInsensitive)) {
+    if (line.Parser().isSet(source) && !readAgainstSource && !out.path.endsWith(QStringLiteral(".po"), Qt::CaseInsensitive)) {
         return line.Fault(QStringLiteral("--source goes with an OUT whose name ends in .po, or an IN that is a PO file."));
     }
 

@@ -114,7 +114,8 @@ char16_t ExchangeCharacterOf(std::uint8_t byte, CodePage page) {
 
 std::optional<std::uint8_t> ByteOfExchangeCharacter(char32_t character, CodePage page) {
     if (const std::optional<std::uint8_t> byte = ByteOfCharacter(character, page)) return byte;
-    const bool unassigned = character >= 0x80 && character < 0x100 && !CharacterOfByte(static_cast<std::uint8_t>(character), page);
+    const bool unassigned =
+        character >= 0x80 && character < 0x100 && !CharacterOfByte(static_cast<std::uint8_t>(character), page);
     if (unassigned) return static_cast<std::uint8_t>(character);
     return std::nullopt;
 }

@@ -88,11 +88,12 @@ std::variant<CsvText, CsvError> DecodeCsvBytes(std::string_view bytes, CodePage 
     if (notUtf8 == bytes.size()) return CsvText{std::string(bytes), false};
     // Before the byte, a line holds UTF-8 characters, or letters of the code page one byte each.
     const auto refusal = [&](std::size_t at, const std::string& which) {
-        const std::size_t lineStart = at == 0 || bytes.rfind('\n', at - 1) == std::string_view::npos ? 0 : bytes.rfind('\n', at - 1) + 1;
+        const std::size_t lineStart =
+            at == 0 || bytes.rfind('\n', at - 1) == std::string_view::npos ? 0 : bytes.rfind('\n', at - 1) + 1;
         const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n');
         const std::size_t column = marked ? static_cast<std::size_t>(ColumnAt(bytes, lineStart, at)) : at - lineStart + 1;
-        return CsvError{AtLine(static_cast<int>(line)) + ", column " + std::to_string(column) +
-                        " holds the byte " + std::to_string(static_cast<std::uint8_t>(bytes[at])) + ", which is " + which +
+        return CsvError{AtLine(static_cast<int>(line)) + ", column " + std::to_string(column) + " holds the byte " +
+                        std::to_string(static_cast<std::uint8_t>(bytes[at])) + ", which is " + which +
                         ": save the CSV as UTF-8 (\"CSV UTF-8\" in a spreadsheet's save dialog)"};
     };
     if (marked) return refusal(notUtf8, "not UTF-8, though the file starts with UTF-8's byte-order mark");

@@ -30,7 +30,8 @@ struct VersionOutcome {
 
 // `versions[i]` is null for a version that takes no part.
 template <typename Value>
-[[nodiscard]] VersionOutcome Decide(const std::optional<Value>& original, const std::vector<const std::optional<Value>*>& versions) {
+[[nodiscard]] VersionOutcome Decide(const std::optional<Value>& original,
+                                    const std::vector<const std::optional<Value>*>& versions) {
     VersionOutcome outcome;
     int changers = 0;
     for (std::size_t i = 0; i < versions.size(); ++i) {

@@ -400,8 +400,9 @@ TEST_F(CommandLineTest, ApplyPutsOnlyWhatTheCsvChangedSinceItsBase) {
         EXPECT_EQ(static_cast<int>(after[ScoreAt]), c.score) << c.name;
         EXPECT_EQ(after.substr(74), "after the record") << c.name;
         EXPECT_EQ(ReadBytes(Path("mod/TMod004.dat")), linked) << c.name;
-        if (std::string(c.name) == "OutsideChangeKept")
+        if (std::string(c.name) == "OutsideChangeKept") {
             EXPECT_EQ(dryRun.out, "File,Field,Old,New\nTMod000.dat,Score,0,33\n") << c.name;
+        }
     }
 }
 
@@ -560,7 +561,9 @@ TEST_F(CompareMergeTest, MergesIntoANewFolderOrNothing) {
         EXPECT_EQ(QDir(Path("out")).exists(), c.out != nullptr) << c.name;
         EXPECT_EQ(QDir(Path("a")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 6) << c.name;
         EXPECT_EQ(QDir(Path(".")).entryList({".out.merging*"}, QDir::AllEntries | QDir::Hidden).size(), 0) << c.name;
-        if (std::string(c.name) == "DryRun") EXPECT_NE(run.out.find(",Status,Result\n"), std::string::npos) << run.out;
+        if (std::string(c.name) == "DryRun") {
+            EXPECT_NE(run.out.find(",Status,Result\n"), std::string::npos) << run.out;
+        }
     }
     // Every byte as the rule says, read back with the tools' own readers.
     EXPECT_EQ(ReadBytes(Path("out/TMod004.dat")), Record(7, 33) + "tail");

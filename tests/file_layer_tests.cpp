@@ -108,7 +108,7 @@ TEST_F(FileLayerTest, SavesUnderFaultsLeaveTheFileAsItWas) {
     const Save saves[] = {
         {"Patch",
          [](const QString& p) {
-             return target_model::PatchRecordFiles({{p, std::nullopt, {}, {}}}, target_model::PatchMode::EachFile)
+             return target_model::PatchRecordFiles({{p, std::nullopt, {}, {}, {}}}, target_model::PatchMode::EachFile)
                  .failures.join("");
          }},
         {"StringFile", [](const QString& p) { return Message(string_editor::SaveStringFile(p, {std::string(90, 'x')})); }},
@@ -154,9 +154,12 @@ TEST_F(FileLayerTest, AFailedWritePutsBackTheFilesWrittenBefore) {
         const char* says;       // %1: the first file, %2 the second; each named once
     };
     const Case cases[] = {
-        {"SecondWrite", {2}, "%2: the bytes could not be flushed to the disk (Input/output error). Put back what was written: "
-                             "%2, %1 are as they were."},
-        {"SecondWriteAndEveryPutBack", {2, 3, 4},
+        {"SecondWrite",
+         {2},
+         "%2: the bytes could not be flushed to the disk (Input/output error). Put back what was written: "
+         "%2, %1 are as they were."},
+        {"SecondWriteAndEveryPutBack",
+         {2, 3, 4},
          "%2: the bytes could not be flushed to the disk (Input/output error). Could not put back %2, %1, which may now hold "
          "the new header and record only in part."},
     };
@@ -169,7 +172,7 @@ TEST_F(FileLayerTest, AFailedWritePutsBackTheFilesWrittenBefore) {
             base.fill(3);
             target_model::RecordBytes changed = base;
             changed[10] = 9;
-            saves.push_back({Put(name, before.back()), base, changed, folder_.path()});
+            saves.push_back({Put(name, before.back()), base, changed, folder_.path(), {}});
         }
         target_model::PatchReport report;
         {

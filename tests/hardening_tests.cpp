@@ -354,8 +354,7 @@ TEST(LayoutTest, MessagesAndBarsMoveNothing) {
         {"grelmont", [&dialog] { return std::make_unique<TargetModelWindow>(&dialog); }, say},
         {"quenlow", [&dialog] { return std::make_unique<model_measure::ModelBrowserWindow>(&dialog); }, say},
         {"lunvarre", [&dialog] { return std::make_unique<string_editor::Pnameform>(&dialog); }, say},
-        {"lunvarre's find bar",
-         [&dialog] { return std::make_unique<string_editor::Pnameform>(&dialog); },
+        {"lunvarre's find bar", [&dialog] { return std::make_unique<string_editor::Pnameform>(&dialog); },
          [](QMainWindow* window) {
              auto* editor = static_cast<string_editor::Pnameform*>(window);
              editor->ShowFindBar();

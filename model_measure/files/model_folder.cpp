@@ -7,7 +7,8 @@
 namespace model_measure {
 
 file_access::FileResult<QStringList> ListModelFiles(const QString& folder) {
-    return file_access::ListFiles(folder, [](QStringView name) { return file_access::KindOfName(name) == file_access::FileKind::Model; });
+    return file_access::ListFiles(folder,
+                                  [](QStringView name) { return file_access::KindOfName(name) == file_access::FileKind::Model; });
 }
 
 namespace {

@@ -112,7 +112,7 @@ std::optional<file_access::FileError> RecordDocument::Save(const QString& path) 
     const RecordBytes bytes = RecordBytesOf(std::get<FileHead>(head));
     const bool fileRead = hasRecord_ && file_access::SameFile(path, path_);
     const PatchReport report =
-        PatchRecordFiles({{path, fileRead ? std::optional(base_) : std::nullopt, bytes, {}}}, PatchMode::EachFile);
+        PatchRecordFiles({{path, fileRead ? std::optional(base_) : std::nullopt, bytes, {}, {}}}, PatchMode::EachFile);
     if (!report.failures.isEmpty()) return file_access::FileError{report.failures.front(), report.failures.front()};
 
     // What others changed in the file comes into the row; the rest of it stays as typed.

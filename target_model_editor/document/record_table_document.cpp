@@ -126,8 +126,9 @@ std::variant<RecordTableDocument::ImportReport, QString> RecordTableDocument::Im
         if (after.size() > changedBefore) ++report.rows;
     }
     if (!conflicts.isEmpty()) {
-        return QStringLiteral("Not imported from %1: it changes values the table holds otherwise than when it was exported: "
-                              "%2. No value changed.")
+        return QStringLiteral(
+                   "Not imported from %1: it changes values the table holds otherwise than when it was exported: "
+                   "%2. No value changed.")
             .arg(file_access::ShownName(path), conflicts.join(QStringLiteral("; ")));
     }
     report.values = after.size();
@@ -178,7 +179,7 @@ RecordTableDocument::SaveReport RecordTableDocument::SaveChanged() {
     std::vector<std::size_t> savedRows;
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         if (!IsRowChanged(row) || !rows_[row].bytes || !savedBytes_[row]) continue;
-        saves.push_back({RecordFilePath(folder_, rows_[row]), savedBytes_[row], *rows_[row].bytes, folder_});
+        saves.push_back({RecordFilePath(folder_, rows_[row]), savedBytes_[row], *rows_[row].bytes, folder_, {}});
         savedRows.push_back(row);
     }
     const PatchReport patched = PatchRecordFiles(saves, PatchMode::EachFile);

@@ -88,8 +88,8 @@ std::optional<QString> Prepare(Target& target, bool writing) {
             target.patch.before = FileHead{};
             return Merge(target);
         }
-        return CouldNotSave(save.path, file_access::Exists(save.path) || mayCreate ? *reason
-                                                                                   : QStringLiteral("it is no longer there."));
+        return CouldNotSave(save.path,
+                            file_access::Exists(save.path) || mayCreate ? *reason : QStringLiteral("it is no longer there."));
     }
     const auto& file = std::get<file_access::OpenedFile>(opened);
     target.opened = true;
@@ -345,8 +345,9 @@ std::vector<RecordSave> SavesOfCsv(const RecordsCsv& csv, const std::vector<Reco
 
 QString BaseNote(const RecordsCsv& csv, const QString& csvName) {
     if (!csv.baseColumn) {
-        return QStringLiteral("%1 has no Base column, so each value in it is taken as given, and a value it holds otherwise "
-                              "than the file does is written.")
+        return QStringLiteral(
+                   "%1 has no Base column, so each value in it is taken as given, and a value it holds otherwise "
+                   "than the file does is written.")
             .arg(csvName);
     }
     if (csv.rowsWithoutBase == 0) return {};
@@ -357,8 +358,8 @@ QString BaseNote(const RecordsCsv& csv, const QString& csvName) {
 }
 
 std::optional<QString> FindTypeList(const QString& folder) {
-    auto listed =
-        file_access::ListFiles(folder, [](QStringView name) { return file_access::KindOfName(name) == file_access::FileKind::Types; });
+    auto listed = file_access::ListFiles(
+        folder, [](QStringView name) { return file_access::KindOfName(name) == file_access::FileKind::Types; });
     const auto* names = std::get_if<QStringList>(&listed);
     if (!names || names->isEmpty()) return std::nullopt;
     return file_access::PathIn(folder, names->front());

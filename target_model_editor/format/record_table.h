@@ -88,9 +88,9 @@ struct ExportedRow {
 [[nodiscard]] std::vector<ExportedRow> AsRead(const std::vector<const RecordFileRow*>& rows);
 
 struct RecordChange {
-    std::size_t row;                // in the table
-    std::optional<FileHead> base;   // what the row was made from, when the file says
-    RecordBytes bytes;              // the base (else the table's row) with the file's values
+    std::size_t row;               // in the table
+    std::optional<FileHead> base;  // what the row was made from, when the file says
+    RecordBytes bytes;             // the base (else the table's row) with the file's values
 };
 
 struct RecordCsvError {

@@ -158,7 +158,8 @@ void FolderTableWindow::ShowWholeColumns() {
     for (const QChar c : QStringLiteral("0123456789ABCDEF")) digit = std::max(digit, metrics.horizontalAdvance(c));
     const int tail = static_cast<int>(RecordTableColumns().size()) - 2;
     const int problem = tail + 1;
-    const int hex = 2 * (RecordColumns - RecordLength) * digit + (RecordColumns - RecordLength - 1) * metrics.horizontalAdvance(u' ');
+    const int hex =
+        2 * (RecordColumns - RecordLength) * digit + (RecordColumns - RecordLength - 1) * metrics.horizontalAdvance(u' ');
     int reasons = 0;
     for (const RecordFileRow& row : document_.Rows()) {
         if (!row.problem.empty()) reasons = std::max(reasons, metrics.horizontalAdvance(QString::fromStdString(row.problem)));
