@@ -1,6 +1,8 @@
 // How long the record table takes to show a folder of 1,000 TModXYZ.dat files,
-// against reading the same files plainly.
+// and the comparison window an original and two mods of as many, against
+// reading the same files plainly.
 #include "folder_table.h"
+#include "record_compare_window.h"
 #include "scripted_file_dialog.h"
 
 #include <benchmark/benchmark.h>
@@ -49,5 +51,51 @@ void BareRead1000(benchmark::State& state) {
     }
 }
 BENCHMARK(BareRead1000)->Unit(benchmark::kMillisecond);
+
+// An original folder of 1,000 record files and two mods of all of them, each
+// changing three values of every file, one of them in both differently.
+struct Folders1000x3 {
+    QTemporaryDir root;
+    QStringList folders;
+    QStringList paths;
+    Folders1000x3() {
+        for (const char* name : {"original", "mod_a", "mod_b"}) folders << root.filePath(name);
+        for (int f = 0; f < 3; ++f) {
+            QDir().mkpath(folders[f]);
+            for (int i = 0; i < 1000; ++i) {
+                std::string bytes(120, '\0');
+                for (std::size_t c = 0; c < bytes.size(); ++c) bytes[c] = static_cast<char>(i + c * 7);
+                if (f > 0) {
+                    bytes[4 + 8] = static_cast<char>(f);         // Armor: a conflict
+                    bytes[4 + 10 + f] = static_cast<char>(100);  // PeopleCount or RandomChance
+                    bytes[4 + 20] = static_cast<char>(50);       // Score: the same change
+                }
+                paths << QDir(folders[f]).filePath(QStringLiteral("TMod%1.dat").arg(i, 3, 10, QLatin1Char('0')));
+                QFile file(paths.back());
+                if (file.open(QIODevice::WriteOnly)) file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+            }
+        }
+    }
+};
+
+// Pairing, reading and comparing the 3,000 files, and filling the window's table under its view.
+void CompareFolders1000x3(benchmark::State& state) {
+    Folders1000x3 sample;
+    ScriptedFileDialog dialog;
+    target_model::RecordCompareWindow window(dialog, nullptr);
+    for (auto _ : state) benchmark::DoNotOptimize(window.Open(sample.folders));
+}
+BENCHMARK(CompareFolders1000x3)->Unit(benchmark::kMillisecond);
+
+void BareRead3000(benchmark::State& state) {
+    Folders1000x3 sample;
+    for (auto _ : state) {
+        for (const QString& path : sample.paths) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) benchmark::DoNotOptimize(file.readAll());
+        }
+    }
+}
+BENCHMARK(BareRead3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -156,45 +156,62 @@ std::variant<OpenedFile, QString> OpenFile(QFile& file, const QString& path, QIO
 
 namespace {
 
-// The names of the folder's entries of one type (regular files, links to them
-// followed; or folders, links not followed) that the test accepts, in name
-// order ignoring case.
-FileResult<QStringList> ListEntries(const QString& folder, bool folders, const std::function<bool(QStringView name)>& accepts) {
+// The folder's regular files (links to them followed) and its folders (links
+// not followed) whose names the test accepts.
+FileResult<FolderEntries> ReadEntries(const QString& folder, const std::function<bool(QStringView name)>& accepts) {
     const QByteArray folderBytes = BytesOfName(folder);
     const std::unique_ptr<DIR, ClosesFolder> dir(::opendir(folderBytes.constData()));
     if (!dir) {
         const QString reason = SystemErrorText();
         return FileError{QStringLiteral("Could not list the folder %1: %2").arg(ShownName(folder), reason), reason};
     }
-    QStringList names;
+    FolderEntries entries;
     const int folderHandle = ::dirfd(dir.get());
     while (const dirent* entry = ::readdir(dir.get())) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         const QString name = NameOfBytes(entry->d_name);
         if (!accepts(name)) continue;
-        bool wanted = entry->d_type == (folders ? DT_DIR : DT_REG);
-        if (entry->d_type == DT_UNKNOWN || (!folders && entry->d_type == DT_LNK)) {
+        bool isFile = entry->d_type == DT_REG;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat target {};
-            wanted = ::fstatat(folderHandle, entry->d_name, &target, folders ? AT_SYMLINK_NOFOLLOW : 0) == 0 &&
-                     (folders ? S_ISDIR(target.st_mode) : S_ISREG(target.st_mode));
+            isFile = ::fstatat(folderHandle, entry->d_name, &target, 0) == 0 && S_ISREG(target.st_mode);
+            isFolder = entry->d_type == DT_UNKNOWN && ::fstatat(folderHandle, entry->d_name, &target, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISDIR(target.st_mode);
         }
-        if (wanted) names << name;
+        if (isFile) entries.files << name;
+        if (isFolder) entries.folders << name;
     }
+    return entries;
+}
+
+void SortIgnoringCase(QStringList& names) {
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int order = QString::compare(a, b, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a < b;
     });
-    return names;
 }
 
 }  // namespace
 
 FileResult<QStringList> ListFiles(const QString& folder, const std::function<bool(QStringView name)>& accepts) {
-    return ListEntries(folder, false, accepts);
+    auto read = ReadEntries(folder, accepts);
+    if (auto* error = std::get_if<FileError>(&read)) return std::move(*error);
+    QStringList& names = std::get<FolderEntries>(read).files;
+    SortIgnoringCase(names);
+    return std::move(names);
 }
 
 FileResult<QStringList> ListFolders(const QString& folder) {
-    return ListEntries(folder, true, [](QStringView) { return true; });
+    auto read = ReadEntries(folder, [](QStringView) { return true; });
+    if (auto* error = std::get_if<FileError>(&read)) return std::move(*error);
+    QStringList& names = std::get<FolderEntries>(read).folders;
+    SortIgnoringCase(names);
+    return std::move(names);
+}
+
+FileResult<FolderEntries> ListEntries(const QString& folder) {
+    return ReadEntries(folder, [](QStringView) { return true; });
 }
 
 std::optional<FileIdentity> IdentityOf(const QString& path) {

@@ -59,6 +59,13 @@ struct OpenedFile {
 // Error as ListFiles'.
 [[nodiscard]] FileResult<QStringList> ListFolders(const QString& folder);
 
+// Both at once, in the order the folder lists them.
+struct FolderEntries {
+    QStringList files;
+    QStringList folders;
+};
+[[nodiscard]] FileResult<FolderEntries> ListEntries(const QString& folder);
+
 // The file the path names now, or none where it names nothing.
 [[nodiscard]] std::optional<FileIdentity> IdentityOf(const QString& path);
 

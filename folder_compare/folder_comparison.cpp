@@ -37,22 +37,24 @@ QString Key(const QString& relative) { return relative.toCaseFolded(); }
 // that differ in letter case only are refused.
 std::optional<FileError> ListTree(const QString& root, const QString& below, std::map<QString, QString>& files) {
     const QString folder = below.isEmpty() ? root : file_access::PathIn(root, below);
-    auto listedFiles = file_access::ListFiles(folder, [](QStringView) { return true; });
-    if (auto* error = std::get_if<FileError>(&listedFiles)) return std::move(*error);
-    auto listedFolders = file_access::ListFolders(folder);
-    if (auto* error = std::get_if<FileError>(&listedFolders)) return std::move(*error);
-    const QStringList& subfolders = std::get<QStringList>(listedFolders);
-    QStringList names = std::get<QStringList>(listedFiles) + subfolders;
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return Key(a) < Key(b); });
-    for (qsizetype i = 1; i < names.size(); ++i) {
-        if (Key(names[i]) != Key(names[i - 1])) continue;
+    auto listed = file_access::ListEntries(folder);
+    if (auto* error = std::get_if<FileError>(&listed)) return std::move(*error);
+    const auto& [names, subfolders] = std::get<file_access::FolderEntries>(listed);
+    std::vector<std::pair<QString, QString>> keyed;  // the key of each name, and the name
+    keyed.reserve(static_cast<std::size_t>(names.size() + subfolders.size()));
+    for (const QStringList* list : {&names, &subfolders}) {
+        for (const QString& name : *list) keyed.emplace_back(Key(name), name);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 1; i < keyed.size(); ++i) {
+        if (keyed[i].first != keyed[i - 1].first) continue;
         const QString reason = QStringLiteral(
                                    "it holds %1 and %2, whose names differ in letter case only, and the game takes "
                                    "them for one")
-                                   .arg(file_access::ShownName(names[i - 1]), file_access::ShownName(names[i]));
+                                   .arg(file_access::ShownName(keyed[i - 1].second), file_access::ShownName(keyed[i].second));
         return FileError{QStringLiteral("Not compared: %1: %2.").arg(file_access::ShownName(folder), reason), reason};
     }
-    for (const QString& name : std::get<QStringList>(listedFiles)) {
+    for (const QString& name : names) {
         const QString relative = below.isEmpty() ? name : below + QLatin1Char('/') + name;
         files.emplace(Key(relative), relative);
     }
@@ -116,6 +118,7 @@ QString ReadVersions(const PairedFile& file, std::vector<std::optional<Version>>
 template <typename Value, typename Of>
 std::vector<const Value*> ModVersions(const std::vector<std::optional<Version>>& versions, Of of) {
     std::vector<const Value*> mods;
+    mods.reserve(versions.size());
     for (std::size_t i = 1; i < versions.size(); ++i) mods.push_back(versions[i] ? &of(*versions[i]) : nullptr);
     return mods;
 }
@@ -124,6 +127,7 @@ std::vector<const Value*> ModVersions(const std::vector<std::optional<Version>>&
 template <typename Show>
 std::vector<std::optional<std::string>> ValuesOf(const std::vector<std::optional<Version>>& versions, Show show) {
     std::vector<std::optional<std::string>> values;
+    values.reserve(versions.size());
     for (const std::optional<Version>& version : versions) values.push_back(version ? show(*version) : std::nullopt);
     return values;
 }
@@ -133,13 +137,16 @@ template <typename Part, typename Show>
 void ComparePart(const std::vector<std::optional<Version>>& versions, const std::string& where, Part part, Show show,
                  std::vector<Difference>& differences) {
     std::vector<std::optional<std::string_view>> parts;
+    parts.reserve(versions.size());
     for (const std::optional<Version>& version : versions)
         parts.push_back(version ? std::optional(part(*version)) : std::nullopt);
     std::vector<const std::optional<std::string_view>*> mods;
+    mods.reserve(parts.size());
     for (std::size_t i = 1; i < parts.size(); ++i) mods.push_back(versions[i] ? &parts[i] : nullptr);
     const common::VersionOutcome outcome = common::Decide(parts[0], mods);
     if (outcome.verdict == common::Verdict::Unchanged) return;
     std::vector<std::optional<std::string>> values;
+    values.reserve(parts.size());
     for (const auto& each : parts) values.push_back(each ? show(*each) : std::nullopt);
     differences.push_back({where, std::move(values), StatusOf(outcome), outcome.winner});
 }
@@ -160,12 +167,15 @@ target_model::RecordBytes RecordOf(const Version& version) {
 void CompareRecordFile(const std::vector<std::optional<Version>>& versions, FileComparison& comparison, bool merge) {
     ComparePart(versions, "Header", HeaderPart, Hex, comparison.differences);
     std::vector<std::optional<target_model::RecordBytes>> records;
+    records.reserve(versions.size());
     for (const auto& version : versions) records.push_back(version ? std::optional(RecordOf(*version)) : std::nullopt);
     std::vector<const target_model::RecordBytes*> mods;
+    mods.reserve(records.size());
     for (std::size_t i = 1; i < records.size(); ++i) mods.push_back(records[i] ? &*records[i] : nullptr);
     const std::vector<target_model::UnitOutcome> outcomes = target_model::CompareRecords(*records[0], mods);
     for (const target_model::UnitOutcome& each : outcomes) {
         std::vector<std::optional<std::string>> values;
+        values.reserve(records.size());
         for (const auto& record : records)
             values.push_back(record ? std::optional(std::to_string(target_model::UnitValue(*record, *each.unit))) : std::nullopt);
         comparison.differences.push_back({each.unit->name, std::move(values), StatusOf(each.outcome), each.outcome.winner});
@@ -260,12 +270,14 @@ file_access::FileResult<std::vector<PairedFile>> PairFiles(const std::vector<QSt
 
 std::vector<QString> ModHeadings(const std::vector<QString>& mods) {
     std::vector<QString> names;
+    names.reserve(mods.size());
     for (const QString& mod : mods) {
         QString trimmed = mod;
         while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
         names.push_back(file_access::NameOf(trimmed));
     }
     std::vector<QString> headings;
+    headings.reserve(mods.size());
     for (std::size_t i = 0; i < mods.size(); ++i)
         headings.push_back(std::count(names.begin(), names.end(), names[i]) > 1 ? mods[i] : names[i]);
     return headings;
@@ -280,6 +292,7 @@ FileComparison CompareFile(const PairedFile& file, common::CodePage page, bool m
     comparison.damage = ReadVersions(file, versions);
     if (!comparison.damage.isEmpty()) {
         std::vector<std::optional<std::string>> values;
+        values.reserve(file.paths.size());
         for (const QString& path : file.paths)
             values.push_back(path.isEmpty() ? std::nullopt : std::optional<std::string>(std::string()));
         comparison.differences.push_back({{}, std::move(values), Status::Damaged, -1});

@@ -103,6 +103,11 @@ TEST_F(CommandLineTest, CommandLinesGiveTheirExitCodes) {
         {"wartime-files", {"records", "."}, 1, "TMod000.dat,0,Tank,", "Could not read TMod002.dat"},
         {"wartime-files", {"records", "--types", "missing.txt", "TMod000.dat"}, 1, "", "missing.txt"},
         {"wartime-files", {"apply", "missing.csv"}, 1, "", "Could not open"},
+        {"grelmont", {"--compare", "missing", "."}, 2, "", "missing is no folder."},
+        {"grelmont", {"--compare", "."}, 2, "", "--compare ORIGINAL takes one mod folder or more."},
+        {"wartime-files", {"compare", "."}, 2, "", "Too few arguments."},
+        {"wartime-files", {"compare", ".", "missing"}, 1, "", "Could not open missing"},
+        {"wartime-files", {"merge", ".", "."}, 2, "", "Give the merged folder with --into OUT."},
     };
     for (const Case& c : cases) {
         const Finished run = Run(c.program, c.arguments, c.display);
@@ -369,7 +374,7 @@ TEST_F(CommandLineTest, ApplyPutsOnlyWhatTheCsvChangedSinceItsBase) {
         {"WithoutBase", 99, [&](const std::string& c) { return edited(edited(c, "TMod000.dat", "Score", "33"), "", "Base", ""); },
          0, "r.csv has no Base column, so each value in it is taken as given", 0, 33},
         {"MalformedBase", -1, [&](const std::string& c) { return edited(c, "TMod000.dat", "Base", "b0100"); }, 1,
-         "column \"Base\": \"b0100\" is no Base", 0, 0},
+         R"(column "Base": "b0100" is no Base)", 0, 0},
         {"LinkToAnother", -1,
          [&](const std::string& c) { return edited(edited(c, "TMod004.dat", "Armor", "1"), "TMod005.dat", "Score", "2"); }, 1,
          "TMod004.dat and mod/TMod005.dat are one file", 0, 0},

@@ -349,6 +349,7 @@ TEST(RecordMergeTest, TakesEachModsChangeAndFindsExactlyTheConflictsAcrossMods) 
             }
         }
         std::vector<const RecordBytes*> versions;
+        versions.reserve(mods.size());
         for (const RecordBytes& mod : mods) versions.push_back(&mod);
         const std::vector<UnitOutcome> outcomes = CompareRecords(original, versions);
         const RecordBytes merged = MergedRecord(original, versions, outcomes);

@@ -354,6 +354,7 @@ TEST(StringCompareTest, RowsAreTakenRemovedOrInConflict) {
         for (const StringList& mod : c.mods) mods.push_back(&mod);
         const std::vector<string_editor::RowOutcome> outcomes = string_editor::CompareStringLists(original, mods);
         std::vector<std::pair<std::size_t, common::Verdict>> found;
+        found.reserve(outcomes.size());
         for (const auto& each : outcomes) found.emplace_back(each.row, each.outcome.verdict);
         EXPECT_EQ(found, c.outcomes) << c.name;
         EXPECT_EQ(string_editor::MergedList(original, mods, outcomes), c.merged) << c.name;

@@ -22,6 +22,7 @@
 #include "model_folder.h"
 #include "model_picture.h"
 #include "pnameform.h"
+#include "record_compare_window.h"
 #include "record_layout.h"
 #include "str_format.h"
 #include "string_csv.h"
@@ -650,6 +651,8 @@ public:
         std::vector<Action> actions = common_->Actions();
         actions.push_back({"another program writes a record file", 4, [this] { return WriteFromOutside(); }});
         actions.push_back({"another program applies an old export", 2, [this] { return ApplyOldExport(); }});
+        actions.push_back({"open a comparison of two mods", 1, [this] { return OpenComparison(); }});
+        actions.push_back({"use the comparison", 4, [this] { return UseComparison(); }});
         actions.push_back({"open the record table", 3, [this] {
                                QTest::keyClick(window_.get(), Qt::Key_T, Qt::ControlModifier);
                                return std::string("Ctrl+T");
@@ -703,9 +706,13 @@ public:
               "a save succeeded that the dialog did not accept");
         const std::optional<QString> exported = TableExport();
         for (const QString& path : ChangedPaths(before, after)) {
-            Check((saveClaimed && path == *saved) || tableSaves_.contains(path) || path == exported || path == outsideThisAction_,
+            const bool merged = !mergedInto_.isEmpty() && path.startsWith(mergedInto_ + '/');
+            Check((saveClaimed && path == *saved) || tableSaves_.contains(path) || path == exported ||
+                      path == outsideThisAction_ || merged,
                   "a file changed without a save: " + path.toStdString());
         }
+        mergedInto_.clear();
+        CheckComparison();
         // A read comes after the save the question may have run: it reads what that save wrote.
         const auto recordDialog = [](const auto& request) { return request.title.startsWith(RecordTitlePrefix); };
         const std::optional<QString> dropped = tableOpened_ ? tableOpened_ : common_->lastDrop;
@@ -988,6 +995,111 @@ private:
                QFileInfo(path).fileName().toStdString();
     }
 
+    target_model::RecordCompareWindow* Comparison() const {
+        auto* window = window_->findChild<target_model::RecordCompareWindow*>("RecordCompare");
+        return window && window->isVisible() ? window : nullptr;
+    }
+
+    // An original and two mods outside the sandbox, each mod changing values of
+    // some of the original's records (and one adding a file), often the same ones.
+    std::string OpenComparison() {
+        QStringList folders;
+        for (const char* name : {"original", "mod_a", "mod_b"}) {
+            QDir(compareFolders_.filePath(name)).removeRecursively();
+            QDir().mkpath(compareFolders_.filePath(name));
+            folders << compareFolders_.filePath(name);
+        }
+        for (int i = 0; i < 4; ++i) {
+            const std::string original = TargetModelFile(i, 74 + static_cast<std::size_t>(random_.Below(3)));
+            WriteBytes(QDir(folders[0]).filePath(QStringLiteral("TMod00%1.dat").arg(i)), original);
+            for (int mod = 1; mod <= 2; ++mod) {
+                if (random_.Chance(30)) continue;
+                std::string changed = original;
+                for (int k = random_.Below(4); k >= 0; --k)
+                    changed[static_cast<std::size_t>(4 + random_.Below(46))] = static_cast<char>(random_.Below(3));
+                WriteBytes(QDir(folders[mod]).filePath(QStringLiteral("TMod00%1.dat").arg(i)), changed);
+            }
+        }
+        if (random_.Chance(50)) WriteBytes(QDir(folders[1]).filePath("TMod008.dat"), TargetModelFile(8, 74));
+        window_->OpenComparison(folders);
+        target_model::RecordCompareWindow* compare = Comparison();
+        if (compare && !compareConnected_) {
+            QObject::connect(&compare->Document(), &target_model::RecordCompareDocument::saved,
+                             [this](const QString& folder) { mergedInto_ = QFileInfo(folder).absoluteFilePath(); });
+            compareConnected_ = true;
+        }
+        return "open a comparison of two mods";
+    }
+
+    // A double-click on a cell, Ctrl+Return, a typed Result, or a menu action of the comparison.
+    std::string UseComparison() {
+        target_model::RecordCompareWindow* compare = Comparison();
+        if (!compare) return "no comparison";
+        QApplication::setActiveWindow(compare);
+        auto* view = compare->findChild<QTableView*>("Differences");
+        const int rows = view->model()->rowCount();
+        const QModelIndex cell =
+            rows == 0 ? QModelIndex()
+                      : view->model()->index(random_.Below(static_cast<std::size_t>(rows)),
+                                             random_.Below(static_cast<std::size_t>(view->model()->columnCount())));
+        switch (random_.Below(4)) {
+        case 0:
+            if (!cell.isValid()) return "no rows";
+            view->scrollTo(cell);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            return "double-click a comparison cell";
+        case 1:
+            if (!cell.isValid()) return "no rows";
+            view->setCurrentIndex(cell);
+            QTest::keyClick(view, Qt::Key_Return, Qt::ControlModifier);
+            return "Ctrl+Return in the comparison";
+        case 2: {
+            if (!cell.isValid()) return "no rows";
+            const QString text = random_.Chance(50) ? QString::number(random_.Below(300)) : RandomText(random_);
+            view->model()->setData(view->model()->index(cell.row(), view->model()->columnCount() - 2), text);
+            return "type \"" + text.toStdString() + "\" into a Result";
+        }
+        default: break;
+        }
+        std::vector<QAction*> actions;
+        for (QAction* menu : compare->menuBar()->actions()) {
+            for (QAction* action : menu->menu()->actions()) {
+                if (!action->isSeparator()) actions.push_back(action);
+            }
+        }
+        QAction* action = actions[static_cast<std::size_t>(random_.Below(actions.size()))];
+        action->trigger();
+        return "comparison menu " + action->objectName().toStdString();
+    }
+
+    // Every row's status is what its values say: one mod changed it, several
+    // alike, a file the original lacks, or a conflict, open or chosen; and a
+    // Result the user did not choose is the merge's.
+    void CheckComparison() {
+        target_model::RecordCompareWindow* compare = Comparison();
+        if (!compare) return;
+        const target_model::RecordCompareDocument& document = compare->Document();
+        for (const auto& row : document.Rows()) {
+            if (!document.Files()[row.file].damage.isEmpty()) continue;
+            const std::optional<std::string> original = document.PartOf(row, 0);
+            std::vector<std::string> changes;
+            for (int v = 1; v < document.Folders().size(); ++v) {
+                const std::optional<std::string> value = document.PartOf(row, v);
+                if (value && value != original) changes.push_back(*value);
+            }
+            Check(!changes.empty(), "a comparison row that no mod changes");
+            const bool alike = std::all_of(changes.begin(), changes.end(), [&](const std::string& v) { return v == changes[0]; });
+            const std::string expected = !alike                ? (row.result ? "chosen" : "conflict")
+                                         : !original           ? "added"
+                                         : changes.size() == 1 ? "changed"
+                                                               : "same change";
+            Check(document.StatusText(row) == expected,
+                  "a comparison row's status is " + document.StatusText(row) + ", its values say " + expected);
+            if (alike && row.source == target_model::RecordCompareDocument::Source::Merge)
+                Check(row.result == changes[0], "a comparison's Result is not the merge's value");
+        }
+    }
+
     // One value of the file, written as another program writes it: which one.
     std::size_t WriteUnit(const QString& path) {
         std::string bytes = ReadBytes(path);
@@ -1116,7 +1228,10 @@ private:
         std::string bytes;
     };
     std::map<QString, OutsideWrite> outside_;
-    QTemporaryDir exports_;  // where the script keeps its export, outside the folder
+    QTemporaryDir exports_;         // where the script keeps its export, outside the folder
+    QTemporaryDir compareFolders_;  // the original and mods a comparison opens, outside the folder
+    bool compareConnected_ = false;
+    QString mergedInto_;  // where the comparison saved merged files in this action
     std::set<QString> staleInTable_;
     std::optional<QString> outsideThisAction_;
     QString windowPathBefore_;  // the file the window's record came from, before the action

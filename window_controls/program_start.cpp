@@ -65,6 +65,11 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
     return left;
 }
 
+// The paths given belong to the option that takes them.
+bool TakesPaths(const Parser& parsed, const ProgramFacts& facts) {
+    return !facts.pathsOption.isEmpty() && parsed.parser.isSet(facts.pathsOption);
+}
+
 int UsageFault(const Parser& parsed, const ProgramFacts& facts, const QString& fault) {
     Print(stderr, QStringLiteral("%1: %2\n").arg(facts.name, fault));
     Print(stderr, parsed.HelpText(facts));
@@ -93,7 +98,7 @@ std::optional<int> AnswerWithoutWindow(const ProgramFacts& facts, int argc, char
         Print(stdout, QStringLiteral("%1 %2\n").arg(facts.name, QStringLiteral(TOOLS_VERSION)));
         return Done;
     }
-    if (parsed.parser.positionalArguments().size() > 1) {
+    if (parsed.parser.positionalArguments().size() > 1 && !TakesPaths(parsed, facts)) {
         return UsageFault(parsed, facts, QStringLiteral("Give at most one %1.").arg(facts.pathName));
     }
     if (facts.checkOptions) {
@@ -116,9 +121,18 @@ std::variant<std::optional<QString>, int> PathToOpen(const ProgramFacts& facts, 
     Parser parsed(facts);
     if (!parsed.parser.parse(arguments)) return UsageFault(parsed, facts, parsed.parser.errorText());
     const QStringList paths = parsed.parser.positionalArguments();
+    if (TakesPaths(parsed, facts)) return std::optional<QString>();
     if (paths.size() > 1) return UsageFault(parsed, facts, QStringLiteral("Give at most one %1.").arg(facts.pathName));
     if (paths.isEmpty()) return std::optional<QString>();
     return std::optional(QDir::current().absoluteFilePath(paths.front()));
+}
+
+QStringList PathsGiven(const ProgramFacts& facts, const QStringList& arguments) {
+    Parser parsed(facts);
+    QStringList paths;
+    if (!parsed.parser.parse(arguments)) return paths;
+    for (const QString& path : parsed.parser.positionalArguments()) paths << QDir::current().absoluteFilePath(path);
+    return paths;
 }
 
 }  // namespace window_controls

@@ -23,6 +23,9 @@ struct ProgramFacts {
     QList<QCommandLineOption> options = {};  // the program's own, beside --help and --version
     // Why the options given cannot be taken, or nothing.
     std::function<std::optional<QString>(const QCommandLineParser&)> checkOptions = {};
+    // An option whose value and every path after it go together (grelmont's
+    // --compare ORIGINAL MOD...): given, the paths are its, and none is opened.
+    QString pathsOption = {};
 };
 
 // Names the program for the desktop (so that Wayland finds its entry and icon).
@@ -42,9 +45,12 @@ std::variant<std::optional<QString>, int> PathToOpen(const ProgramFacts& facts, 
 
 // The program's own options given, by name, with their values.
 QMap<QString, QString> OptionsGiven(const ProgramFacts& facts, const QStringList& arguments);
+// The paths given, made absolute.
+QStringList PathsGiven(const ProgramFacts& facts, const QStringList& arguments);
 
 // The whole start of a window program: the command line, the window, its
-// options (UseOptions, where it has some), the path.
+// options (UseOptions, where it has some), the path, and what the options ask
+// for once it is open (StartWith, where it has that).
 template <typename Window>
 int RunWindowProgram(const ProgramFacts& facts, int argc, char* argv[]) {
     NameProgram(facts);
@@ -58,6 +64,9 @@ int RunWindowProgram(const ProgramFacts& facts, int argc, char* argv[]) {
     }
     window.show();
     if (const auto* path = std::get_if<std::optional<QString>>(&start); path && *path) window.OpenPath(**path);
+    if constexpr (requires { window.StartWith(QMap<QString, QString>(), QStringList()); }) {
+        window.StartWith(OptionsGiven(facts, QApplication::arguments()), PathsGiven(facts, QApplication::arguments()));
+    }
     return QApplication::exec();
 }
 

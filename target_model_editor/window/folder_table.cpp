@@ -112,6 +112,8 @@ void FolderTableWindow::BuildMenus() {
                   act(&FolderTableWindow::ExportSelectedCsv));
     AddMenuAction(this, file, "ImportCsv", QStringLiteral("&Import CSV…"), {}, act(&FolderTableWindow::ImportCsv));
     file->addSeparator();
+    AddMenuAction(this, file, "CompareFolders", QStringLiteral("C&ompare folders…"), {}, [this] { emit compareFolders(); });
+    file->addSeparator();
     AddMenuAction(this, file, "CloseTable", QStringLiteral("C&lose"), {QKeySequence(Qt::CTRL | Qt::Key_W)}, [this] { close(); });
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     window_controls::AddUndoActions(this, edit, &document_.History());

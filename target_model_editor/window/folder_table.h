@@ -45,6 +45,8 @@ public:
 signals:
     // A double-click on a row: the file to read in grelmont's window.
     void openRecord(const QString& path);
+    // "Compare folders…": grelmont's window asks for them and shows the comparison.
+    void compareFolders();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -3,11 +3,14 @@
 #include "clickable_label.h"
 #include "editor_conventions.h"
 #include "file_dialog.h"
+#include "file_names.h"
 #include "folder_table.h"
 #include "leading_number.h"
+#include "record_compare_window.h"
 #include "target_model_files.h"
 #include "twips_layout.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -193,6 +196,8 @@ void TargetModelWindow::BuildMenus() {
     file->addSeparator();
     window_controls::AddMenuAction(this, file, "OpenFolderTable", QStringLiteral("Open the folder as a &table…"),
                                    {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { OpenFolderTable(); });
+    window_controls::AddMenuAction(this, file, "CompareFolders", QStringLiteral("&Compare folders…"), {},
+                                   [this] { CompareFolders(); });
     file->addSeparator();
     window_controls::AddQuitAction(this, file);
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -210,6 +215,7 @@ void TargetModelWindow::OpenFolderTable() {
             activateWindow();
             ReadFile(path);
         });
+        connect(folderTable_, &target_model::FolderTableWindow::compareFolders, this, &TargetModelWindow::CompareFolders);
         // A file the table saved is shown as it is now, unless the window has changes of its own.
         connect(&folderTable_->Document(), &RecordTableDocument::saved, this, [this](const QStringList& paths) {
             for (const QString& path : paths) document_.TakeIn(path);
@@ -229,6 +235,34 @@ void TargetModelWindow::OpenFolderTable() {
     folderTable_->show();
     folderTable_->raise();
     folderTable_->activateWindow();
+}
+
+void TargetModelWindow::CompareFolders() {
+    QWidget* asking = QApplication::activeWindow() == folderTable_ && folderTable_ ? static_cast<QWidget*>(folderTable_) : this;
+    QStringList folders;
+    for (const QString& title : {QStringLiteral("Choose the original folder"), QStringLiteral("Choose a mod folder")}) {
+        const window_controls::KeepDialogSettings kept(*dialog_);
+        dialog_->Owner = asking;
+        dialog_->Title = title;
+        dialog_->InitDir = folders.isEmpty() ? startFolder_ : file_access::FolderOf(folders.front());
+        if (dialog_->ShowFolder() == window_controls::DialogOutcome::Cancelled || dialog_->FileName.isEmpty()) return;
+        folders << dialog_->FileName;
+    }
+    OpenComparison(folders);
+}
+
+void TargetModelWindow::OpenComparison(const QStringList& folders) {
+    if (!comparison_) comparison_ = new target_model::RecordCompareWindow(*dialog_, this);
+    if (comparison_->isVisible() && !comparison_->MayDiscardChoices()) return;
+    if (const std::optional<QString> failure = comparison_->Open(folders)) return ReportError(NotRead, *failure);
+    comparison_->show();
+    comparison_->raise();
+    comparison_->activateWindow();
+}
+
+void TargetModelWindow::StartWith(const QMap<QString, QString>& options, const QStringList& paths) {
+    if (!options.contains(QStringLiteral("compare"))) return;
+    OpenComparison(QStringList{QDir::current().absoluteFilePath(options.value(QStringLiteral("compare")))} + paths);
 }
 
 void TargetModelWindow::ConnectCommands() {
@@ -401,7 +435,8 @@ bool TargetModelWindow::MayDiscardEdits() {
 
 // The record table goes with the window, after its own question.
 void TargetModelWindow::closeEvent(QCloseEvent* event) {
-    if ((!folderTable_ || !folderTable_->isVisible() || folderTable_->close()) && MayDiscardEdits()) {
+    const auto closes = [](QWidget* window) { return !window || !window->isVisible() || window->close(); };
+    if (closes(folderTable_) && closes(comparison_) && MayDiscardEdits()) {
         event->accept();
     } else {
         event->ignore();

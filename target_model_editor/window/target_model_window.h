@@ -6,7 +6,9 @@
 #include "record_document.h"
 
 #include <QMainWindow>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <optional>
@@ -27,7 +29,8 @@ class FileDialog;
 
 namespace target_model {
 class FolderTableWindow;
-}
+class RecordCompareWindow;
+}  // namespace target_model
 
 class TargetModelWindow : public QMainWindow {
     Q_OBJECT
@@ -50,6 +53,12 @@ public:
     void OpenPath(const QString& path);
     // The record table, on the folder of the record on screen (the start folder when none).
     void OpenFolderTable();
+    // Asks for an original folder and a mod folder, and compares their record files.
+    void CompareFolders();
+    // The comparison window of the folders, the original first; a failure says why in the status line.
+    void OpenComparison(const QStringList& folders);
+    // What the command line asks for once the window is open: --compare ORIGINAL MOD...
+    void StartWith(const QMap<QString, QString>& options, const QStringList& paths);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -119,5 +128,6 @@ private:
     std::array<QLineEdit*, GroupCount> bitBytes_{};                // Text3 to Text6
     std::array<std::vector<QCheckBox*>, GroupCount> bitBoxes_;     // Check1 to Check4
     target_model::FolderTableWindow* folderTable_ = nullptr;       // FolderTable, made on first use
+    target_model::RecordCompareWindow* comparison_ = nullptr;      // RecordCompare, made on first use
     std::array<QLabel*, 7> positions_{};                           // Label11(i)
 };

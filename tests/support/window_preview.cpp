@@ -4,7 +4,9 @@
 // window_preview quenlow FILE NODE shows the model picture with that node selected
 // (window_preview quenlow FILE summary the folder summary);
 // window_preview grelmont FILE BOX=TEXT types TEXT into the box of that name,
-// and window_preview grelmont FILE table opens the record table of the folder.
+// window_preview grelmont FILE table opens the record table of the folder, and
+// window_preview grelmont FILE compare the comparison of mods/original with
+// mods/flak_mod and mods/score_mod.
 // PREVIEW_SCALE=2 shows the window at twice its first size.
 #include "model_browser_window.h"
 #include "pnameform.h"
@@ -45,6 +47,10 @@ int main(int argc, char* argv[]) {
         Show(window);
         if (argc > 3 && std::strcmp(argv[3], "table") == 0) {
             window.OpenFolderTable();
+        } else if (argc > 3 && std::strcmp(argv[3], "compare") == 0) {
+            const QDir mods(QDir::current().filePath("mods"));
+            window.OpenComparison({mods.filePath("original"), mods.filePath("flak_mod"), mods.filePath("score_mod")});
+            if (auto* comparison = window.findChild<QWidget*>("RecordCompare")) Show(*comparison);
         } else if (argc > 3) {
             const QStringList typed = QString::fromLocal8Bit(argv[3]).split(QLatin1Char('='));
             if (auto* box = window.findChild<QLineEdit*>(typed.front())) box->setText(typed.back());
