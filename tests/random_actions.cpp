@@ -215,11 +215,12 @@ public:
         using enum window_controls::UnsavedAnswer;
         const int draw = random_.Below(10);
         const window_controls::UnsavedAnswer answer = draw < 6 ? Discard : draw < 8 ? Save : Cancel;
-        // The record table asks about its files, lunvarre about text typed for a
-        // row it leaves; the tool's window about its data.
+        // The record table asks about its files, grelmont's comparison about its
+        // choices, lunvarre about text typed for a row it leaves; the tool's
+        // window about its data.
         if (question.startsWith("The edit box holds")) {
             rowAnswers.push_back(answer);
-        } else if (!question.startsWith("The record table")) {
+        } else if (!question.startsWith("The record table") && !question.startsWith("The choices of the comparison")) {
             unsavedAnswers.push_back(answer);
         }
         return answer;
@@ -665,6 +666,13 @@ public:
     }
 
     void Before() {
+        // Where the comparison saves merged files, whichever action made it save.
+        auto* compare = window_->findChild<target_model::RecordCompareWindow*>("RecordCompare");
+        if (compare && !compareConnected_) {
+            QObject::connect(&compare->Document(), &target_model::RecordCompareDocument::saved,
+                             [this](const QString& folder) { mergedInto_ = QFileInfo(folder).absoluteFilePath(); });
+            compareConnected_ = true;
+        }
         rowBefore_ = window_->RecordRowCells();
         saves_.clear();
         tableSaves_.clear();
@@ -706,7 +714,7 @@ public:
               "a save succeeded that the dialog did not accept");
         const std::optional<QString> exported = TableExport();
         for (const QString& path : ChangedPaths(before, after)) {
-            const bool merged = !mergedInto_.isEmpty() && path.startsWith(mergedInto_ + '/');
+            const bool merged = !mergedInto_.isEmpty() && (path == mergedInto_ || path.startsWith(mergedInto_ + '/'));
             Check((saveClaimed && path == *saved) || tableSaves_.contains(path) || path == exported ||
                       path == outsideThisAction_ || merged,
                   "a file changed without a save: " + path.toStdString());
@@ -1022,12 +1030,6 @@ private:
         }
         if (random_.Chance(50)) WriteBytes(QDir(folders[1]).filePath("TMod008.dat"), TargetModelFile(8, 74));
         window_->OpenComparison(folders);
-        target_model::RecordCompareWindow* compare = Comparison();
-        if (compare && !compareConnected_) {
-            QObject::connect(&compare->Document(), &target_model::RecordCompareDocument::saved,
-                             [this](const QString& folder) { mergedInto_ = QFileInfo(folder).absoluteFilePath(); });
-            compareConnected_ = true;
-        }
         return "open a comparison of two mods";
     }
 
