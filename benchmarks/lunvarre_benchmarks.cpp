@@ -1,8 +1,8 @@
 // How long the string-file editor takes to read, show and save a string file of
 // 13,107 strings, the most the format can count, to show one string of 60,000
 // bytes, every code in turn, in the grid, to search such a table, to
-// insert and delete one of its rows, and to move it to and from a CSV file and
-// a PO file.
+// insert and delete one of its rows, to move it to and from a CSV file and
+// a PO file, and to compare it with another such table.
 #include "pnameform.h"
 #include "scripted_file_dialog.h"
 #include "str_format.h"
@@ -133,6 +133,61 @@ void DeleteRowLargestTable(benchmark::State& state) {
     }
 }
 BENCHMARK(DeleteRowLargestTable)->Unit(benchmark::kMillisecond);
+
+// The largest table and another of as many strings, 1,000 rows of them changed.
+struct ComparedTables : LargestTable {
+    QString other = folder.filePath("other.txt");
+    ComparedTables() {
+        std::string text;
+        for (int i = 0; i < 13107; ++i) {
+            text += "Mission " + std::to_string(i) + (i % 13 == 0 && i / 13 < 1000 ? ": strike" : ": attack") +
+                    " the airfield at dawn, then escort\r\n";
+        }
+        QFile file(other);
+        if (file.open(QIODevice::WriteOnly)) file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+};
+
+// Reading the other table, comparing every row and showing the pane.
+void CompareLargestTables(benchmark::State& state) {
+    ComparedTables tables;
+    auto* pane = tables.window.findChild<QWidget*>("StringCompare");
+    for (auto _ : state) {
+        tables.window.OpenComparison(tables.other);
+        benchmark::DoNotOptimize(pane->grab());
+    }
+    state.counters["differences"] = static_cast<double>(tables.window.Comparison().Differences().size());
+}
+BENCHMARK(CompareLargestTables)->Unit(benchmark::kMillisecond);
+
+// F8 from one difference to the next, across them all.
+void NextDifferenceLargestTables(benchmark::State& state) {
+    ComparedTables tables;
+    tables.window.OpenComparison(tables.other);
+    const auto* grid = tables.window.findChild<QTableView*>("Grid");
+    const auto last = static_cast<int>(tables.window.Comparison().Differences().back().row);
+    tables.window.SelectRow(0);
+    for (auto _ : state) {
+        tables.window.NextDifference();
+        state.PauseTiming();
+        if (grid->currentIndex().row() == last) tables.window.SelectRow(0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(NextDifferenceLargestTables)->Unit(benchmark::kMillisecond);
+
+// One row edited with the pane open: the pane follows it; undone untimed.
+void EditWithComparisonLargestTables(benchmark::State& state) {
+    ComparedTables tables;
+    tables.window.OpenComparison(tables.other);
+    for (auto _ : state) {
+        tables.window.Document().StoreString(6553, "Mission 6553: a changed row");
+        state.PauseTiming();
+        tables.window.Document().History().undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(EditWithComparisonLargestTables)->Unit(benchmark::kMillisecond);
 
 // Each export writes the whole list through the window's action.
 void ExportLargestTable(benchmark::State& state, const char* name, void (string_editor::Pnameform::*exportAction)()) {

@@ -937,3 +937,109 @@ TEST_F(LunvarreWindowTest, ASaveThatLeavesTheListUnsavedStopsTheCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// The comparison pane: opened from its dialog or the command line, following
+// the list as it changes, walked with F8 and taken from, byte by byte.
+class ComparePaneTest : public LunvarreWindowTest {
+protected:
+    void SetUp() override {
+        LunvarreWindowTest::SetUp();
+        Read("names.str", StrImage({"Tank", "Ship", "A", "Flak"}));
+        WriteBytes(Path("other.str"), StrImage({"Tank", "Boat", "\xC0", "Flak", "Bunker", "Train"}));
+        ActivateForShortcuts(window_.get());
+    }
+    QStringList Pane() const {
+        QStringList rows;
+        const QAbstractItemModel* model = Find<QTableView>("Differences")->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            rows << model->index(r, 0).data().toString() + ' ' + model->index(r, model->columnCount() - 1).data().toString();
+        return rows;
+    }
+    void Trigger(const char* action) { window_->findChild<QAction*>(action)->trigger(); }
+};
+
+TEST_F(ComparePaneTest, ComparesRowByRowAndFollowsTheList) {
+    dialog_.Cancel();
+    Trigger("CompareWith");
+    EXPECT_FALSE(Find<QWidget>("StringCompare")->isVisible());
+    EXPECT_EQ(dialog_.Requests().back().title, "Choose a string table to compare with");
+    EXPECT_EQ(dialog_.Requests().back().filter, "String files|*.str|Text files|*.txt|All files|*.*");
+    dialog_.Answer(Path("other.str"));
+    Trigger("CompareWith");
+    EXPECT_TRUE(Find<QWidget>("StringCompare")->isVisible());
+    // Row 3: Latin A against byte 0xC0, which Cyrillic shows as the same letter: the bytes differ.
+    window_->SetCodePage(common::CodePage::Cyrillic);
+    EXPECT_EQ(Pane(), (QStringList{"2 differs", "3 differs", "5 only there", "6 only there"}));
+    EXPECT_EQ(Text("DifferenceCount"), "4 rows differ, 0 conflicts");
+
+    window_->SelectRow(1);
+    EditBox()->SetBytes("Boat");
+    Click("Command3");  // an edit
+    EXPECT_EQ(Pane(), (QStringList{"3 differs", "5 only there", "6 only there"}));
+    Trigger("Undo");
+    EXPECT_EQ(Pane().front(), "2 differs");
+    Trigger("InsertRow");  // before row 2: every later row compares with the other's same row
+    EXPECT_EQ(Pane(), (QStringList{"2 differs", "3 differs", "4 differs", "5 differs", "6 only there"}));
+    Trigger("Undo");
+    window_->SelectRow(3);
+    Trigger("DeleteRows");
+    EXPECT_EQ(Pane(), (QStringList{"2 differs", "3 differs", "4 only there", "5 only there", "6 only there"}));
+    Trigger("Undo");
+    EXPECT_EQ(Pane(), (QStringList{"2 differs", "3 differs", "5 only there", "6 only there"}));
+    // A read replaces the list under the pane.
+    Read("names.str", StrImage({"Tank", "Boat", "\xC0", "Flak", "Bunker"}));
+    EXPECT_EQ(Pane(), (QStringList{"6 only there"}));
+}
+
+TEST_F(ComparePaneTest, WalksTheDifferencesAndTakesTheOtherString) {
+    ASSERT_TRUE(window_->OpenComparison(Path("other.str")));
+    auto* grid = Find<QTableView>("Grid");
+    auto* pane = Find<QTableView>("Differences");
+    window_->SelectRow(0);
+    for (const int row : {1, 2, 2}) {
+        PressKeys(grid, Qt::Key_F8, Qt::NoModifier);
+        EXPECT_EQ(grid->currentIndex().row(), row);
+    }
+    EXPECT_EQ(Text("StatusLine"), "No row after this one differs in the list.");
+    PressKeys(pane, Qt::Key_F8, Qt::ShiftModifier);  // from the pane
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    PressKeys(pane, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(Text("StatusLine"), "No row before this one differs.");
+    // A click in the pane makes its row current; Ctrl+Return there takes the other string.
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->visualRect(pane->model()->index(1, 1)).center());
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    PressKeys(pane, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(window_->Strings()[2], "\xC0");
+    EXPECT_EQ(window_->findChild<QAction*>("Undo")->text(), "&Undo Take row 3 from other.str");
+    Trigger("Undo");
+    EXPECT_EQ(window_->Strings()[2], "A");
+    // A row only there: every row up to it, as one step.
+    pane->setCurrentIndex(pane->model()->index(pane->model()->rowCount() - 1, 0));
+    Trigger("TakeThere");
+    EXPECT_EQ(window_->Strings(), (StringList{"Tank", "Ship", "A", "Flak", "Bunker", "Train"}));
+    EXPECT_EQ(window_->findChild<QAction*>("Undo")->text(), "&Undo Take rows 5 to 6 from other.str");
+    Trigger("Undo");
+    EXPECT_EQ(window_->Strings().size(), 4U);
+}
+
+TEST_F(ComparePaneTest, AgainstAnOriginalTakesWhatChangedOnlyThere) {
+    WriteBytes(Path("original.str"), StrImage({"Tank", "Ship", "B", "Flak"}));
+    ASSERT_TRUE(window_->OpenComparison(Path("other.str")));
+    dialog_.Answer(Path("original.str"));
+    Trigger("CompareOriginal");
+    window_->SelectRow(3);
+    EditBox()->SetBytes("Flak gun");
+    Click("Command3");
+    EXPECT_EQ(Pane(), (QStringList{"2 changed there", "3 conflict", "4 changed here", "5 added there", "6 added there"}));
+    EXPECT_EQ(Text("DifferenceCount"), "5 rows differ, 1 conflict");
+    Trigger("TakeChangedThere");
+    EXPECT_EQ(window_->Strings(), (StringList{"Tank", "Boat", "A", "Flak gun", "Bunker", "Train"}));
+    EXPECT_EQ(Text("StatusLine"), "Took 3 rows changed only in other.str; 1 conflict left.");
+    EXPECT_EQ(Pane(), (QStringList{"2 same change", "3 conflict", "4 changed here", "5 same change", "6 same change"}));
+    Trigger("Undo");
+    EXPECT_EQ(window_->Strings()[1], "Ship");
+}
+
+}  // namespace

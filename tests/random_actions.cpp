@@ -1294,7 +1294,15 @@ public:
     QWidget* Window() { return window_.get(); }
     RandomDialog& Dialog() { return dialog_; }
     CommonActions& Common() { return *common_; }
-    std::vector<Action> Actions() { return common_->Actions(); }
+    std::vector<Action> Actions() {
+        std::vector<Action> actions = common_->Actions();
+        actions.push_back({"compare with another table", 2, [this] {
+                               const QString path = random_.Pick(sandbox_.files);
+                               window_->OpenComparison(path);
+                               return "compare with " + QFileInfo(path).fileName().toStdString();
+                           }});
+        return actions;
+    }
 
     void Before() {
         listBefore_ = window_->Strings();
@@ -1309,7 +1317,33 @@ public:
         if (typedBefore_) listWithTyped_[static_cast<std::size_t>(currentBefore_)] = *typedBefore_;
     }
 
+    // The pane lists exactly the rows where the list and the other table hold
+    // other bytes, or where one of them ends (against an original: where one
+    // of the three does), whatever the action did to the list.
+    void CheckComparison() {
+        const string_editor::StringCompareModel& compare = window_->Comparison();
+        if (!compare.IsOpen()) return;
+        const string_editor::StringList& here = window_->Strings();
+        const string_editor::StringList& there = compare.Other();
+        std::vector<std::size_t> rows;
+        bool eachDiffers = true;
+        for (const auto& difference : compare.Differences()) {
+            rows.push_back(difference.row);
+            const std::size_t row = difference.row;
+            const bool differs = row >= here.size() || row >= there.size() || here[row] != there[row];
+            eachDiffers = eachDiffers && (differs || difference.kind == string_editor::RowDifference::SameChange);
+        }
+        Check(eachDiffers, "the pane lists a row where nothing differs");
+        if (compare.HasOriginal()) return;
+        std::vector<std::size_t> differing;
+        for (std::size_t row = 0; row < std::max(here.size(), there.size()); ++row) {
+            if (row >= here.size() || row >= there.size() || here[row] != there[row]) differing.push_back(row);
+        }
+        Check(rows == differing, "the pane's rows are not those where the lists' bytes differ");
+    }
+
     void CheckAfter(const Snapshot& before, const Snapshot& after, const std::string& done) {
+        CheckComparison();
         const string_editor::StringList& list = window_->Strings();
         const string_editor::StringDocument& document = window_->Document();
         const std::optional<QString> saved = dialog_.Accepted(true);
@@ -1338,7 +1372,10 @@ public:
             CheckImported(*imported, after, list, typedStored);
         }
 
-        const auto readRequest = [](const RandomDialog::Request& request) { return !CsvRequest(request); };
+        // The tables a comparison reads are not the list's.
+        const auto readRequest = [](const RandomDialog::Request& request) {
+            return !CsvRequest(request) && !request.title.startsWith("Choose ");
+        };
         if (const std::optional<QString> read = dialog_.ReadPath(common_->lastDrop, saveClaimed, readRequest)) {
             const std::optional<string_editor::StringList> expected = ParseAsRead(*read, after);
             Check(list == expected.value_or(typedStored ? listWithTyped_ : listBefore_),

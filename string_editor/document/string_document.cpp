@@ -66,21 +66,27 @@ file_access::FileResult<StringDocument::ReadFacts> StringDocument::Read(const QS
     return ReadFacts{lfOnly};
 }
 
-// Undo and redo put a string back; the first redo finds the window showing it already.
+// Undo and redo put a string back; the first redo of "Edit" finds the window showing it already.
 void StringDocument::StoreString(int row, std::string text) {
+    PushString(row, std::move(text), QStringLiteral("Edit %1").arg(RowsText(row, 1)), true);
+}
+
+void StringDocument::TakeString(int row, std::string text, const QString& step) { PushString(row, std::move(text), step, false); }
+
+void StringDocument::PushString(int row, std::string text, const QString& step, bool shownAlready) {
     const std::string& before = strings_[static_cast<std::size_t>(row)];
     if (text == before) return;
     history_.push(new document_base::EditCommand<std::string>(
         before, std::move(text),
-        [this, row](const std::string& value, bool alreadyShown) {
+        [this, row, shownAlready](const std::string& value, bool firstRedo) {
             std::string& string = strings_[static_cast<std::size_t>(row)];
             ++version_;
             dataSize_ = dataSize_ - string.size() + value.size();
             string = value;
-            emit stringChanged(row, alreadyShown);
+            emit stringChanged(row, firstRedo && shownAlready);
             emit stateChanged();
         },
-        QStringLiteral("Edit %1").arg(RowsText(row, 1))));
+        step));
 }
 
 void StringDocument::InsertRows(int at, StringList strings, const QString& text) {

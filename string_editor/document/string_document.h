@@ -54,6 +54,9 @@ public:
     file_access::FileResult<ReadFacts> Read(const QString& path);
     // "Edit": the row's string becomes the text, as one step of the history.
     void StoreString(int row, std::string text);
+    // A string from elsewhere (another table) into the row, one step named
+    // `step`; the window shows it as it shows a string undo puts back.
+    void TakeString(int row, std::string text, const QString& step);
 
     // Row changes, each one step of the history, named for the Undo and Redo
     // menu items ("Insert row 13"). Rows are counted from 0.
@@ -99,6 +102,7 @@ private:
         bool inStringFileForm = false;
     };
     void SetState(const ListState& state);
+    void PushString(int row, std::string text, const QString& step, bool shownAlready);
     void InsertAt(int at, const StringList& strings);
     void RemoveBlock(int first, int count);
     void MoveBlock(int first, int last, int by);

@@ -61,6 +61,41 @@ std::vector<RowOutcome> CompareStringLists(const StringList& original, const std
     return outcomes;
 }
 
+std::string RowDifferenceName(RowDifference difference) {
+    switch (difference) {
+    case RowDifference::Differs: return "differs";
+    case RowDifference::OnlyHere: return "only here";
+    case RowDifference::OnlyThere: return "only there";
+    case RowDifference::ChangedHere: return "changed here";
+    case RowDifference::ChangedThere: return "changed there";
+    case RowDifference::SameChange: return "same change";
+    case RowDifference::Conflict: return "conflict";
+    case RowDifference::AddedHere: return "added here";
+    case RowDifference::AddedThere: return "added there";
+    }
+    return {};
+}
+
+std::optional<RowDifference> CompareRow(const StringList& here, const StringList& there, const StringList* original,
+                                        std::size_t row) {
+    if (!original) {
+        const std::optional<std::string_view> ours = RowOf(here, row);
+        const std::optional<std::string_view> theirs = RowOf(there, row);
+        if (ours == theirs) return std::nullopt;
+        if (ours && theirs) return RowDifference::Differs;
+        return ours ? RowDifference::OnlyHere : RowDifference::OnlyThere;
+    }
+    const common::VersionOutcome outcome = DecideRow(*original, {&here, &there}, row);
+    switch (outcome.verdict) {
+    case common::Verdict::Unchanged: return std::nullopt;
+    case common::Verdict::SameChange: return RowDifference::SameChange;
+    case common::Verdict::Conflict: return RowDifference::Conflict;
+    case common::Verdict::Changed: break;
+    }
+    if (outcome.added) return outcome.winner == 0 ? RowDifference::AddedHere : RowDifference::AddedThere;
+    return outcome.winner == 0 ? RowDifference::ChangedHere : RowDifference::ChangedThere;
+}
+
 StringList MergedList(const StringList& original, const std::vector<const StringList*>& versions,
                       const std::vector<RowOutcome>& outcomes) {
     StringList merged;

@@ -9,6 +9,8 @@
 #include "version_rule.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace string_editor {
@@ -33,5 +35,25 @@ struct RowOutcome {
 // last version that changed it); rows removed at the end left out.
 [[nodiscard]] StringList MergedList(const StringList& original, const std::vector<const StringList*>& versions,
                                     const std::vector<RowOutcome>& outcomes);
+
+// How one row of the list on screen (here) and another table (there) differ,
+// without an original or measured against the original both come from.
+enum class RowDifference {
+    Differs,       // both have the row, with other bytes
+    OnlyHere,      // there ends before it
+    OnlyThere,     // here ends before it
+    ChangedHere,   // here differs from the original, there does not
+    ChangedThere,  // there differs from the original, here does not
+    SameChange,    // both changed it alike
+    Conflict,      // both changed it, differently
+    AddedHere,     // the original ends before it, and only here has it
+    AddedThere,    // the original ends before it, and only there has it
+};
+[[nodiscard]] std::string RowDifferenceName(RowDifference difference);  // "differs", "only here", "changed there", …
+
+// The row's difference, or none where the lists agree (with an original: where
+// neither changed it).
+[[nodiscard]] std::optional<RowDifference> CompareRow(const StringList& here, const StringList& there, const StringList* original,
+                                                      std::size_t row);
 
 }  // namespace string_editor

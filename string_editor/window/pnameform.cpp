@@ -36,7 +36,6 @@ namespace {
 
 using window_controls::SetAutoText;
 
-const char* const ReadFilter = "String files|*.str|Text files|*.txt|All files|*.*";
 const QString Program = QStringLiteral("lunvarre " TOOLS_VERSION);
 
 }  // namespace
@@ -47,6 +46,7 @@ Pnameform::Pnameform(window_controls::FileDialog* dialog, QWidget* parent) : QMa
         dialog_ = ownedDialog_.get();
     }
     BuildWindow();
+    BuildComparePane();
     BuildMenus();
     ConnectDocument();
     ConnectCommands();
@@ -108,7 +108,6 @@ void Pnameform::BuildMenus() {
     AddMenuAction(this, file, "ExportPo", QStringLiteral("Export for &translation (PO)…"), {}, [this] { ExportPo(); });
     AddMenuAction(this, file, "ImportPo", QStringLiteral("Import trans&lation (PO)…"), {}, [this] { ImportPo(); });
     file->addSeparator();
-    window_controls::AddQuitAction(this, file);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     // The edit box keeps the keys for its own typing. Text it holds that "Edit"
@@ -150,6 +149,10 @@ void Pnameform::BuildMenus() {
                   [this] { Find(FindDirection::Next); });
     AddMenuAction(this, edit, "FindPreviousRow", QStringLiteral("Find &previous"), keys(Qt::SHIFT | Qt::Key_F3),
                   [this] { Find(FindDirection::Previous); });
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    BuildCompareMenus(file, edit, view);
+    file->addSeparator();
+    window_controls::AddQuitAction(this, file);  // last in the File menu
     BuildCodePageMenu();
 }
 

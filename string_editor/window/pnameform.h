@@ -5,6 +5,7 @@
 
 #include "code_page.h"
 #include "str_format.h"
+#include "string_compare_model.h"
 #include "string_document.h"
 #include "string_find.h"
 #include "string_list_model.h"
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class QDockWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -85,6 +87,24 @@ public:
     // Shows the row number box in the find bar's place; Enter there goes to the row.
     void ShowGoToRow();
 
+    // The list compared with another table (read as Read reads it), and with
+    // the original both come from, in the pane beside the grid.
+    void CompareWith();
+    void CompareOriginal();
+    // Reads the table and compares the list with it; false when it cannot be read.
+    bool OpenComparison(const QString& path);
+    void CloseCompare();
+    // The grid's current row becomes the next (or previous) row that differs.
+    void NextDifference();
+    void PreviousDifference();
+    // The other table's string into the pane's current row (up to it, for rows past the list's end), one step.
+    void TakeThere();
+    // Every row only the other table changed, one step; conflicts stay.
+    void TakeChangedThere();
+    [[nodiscard]] const StringCompareModel& Comparison() const { return compare_; }
+    // What the command line asks for once the file is read: --compare OTHER.
+    void StartWith(const QMap<QString, QString>& options, const QStringList& paths);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -117,6 +137,17 @@ private:
     void BuildCodePageMenu();
     void UseStoredCodePage();
     void ShowSplit();
+    // What Read offers, and what Compare with… offers too.
+    static constexpr const char* ReadFilter = "String files|*.str|Text files|*.txt|All files|*.*";
+    void BuildComparePane();
+    void BuildCompareMenus(QMenu* file, QMenu* edit, QMenu* view);
+    std::optional<StringList> ReadTable(const QString& title);
+    void ShowComparison(StringList other, const QString& path);
+    void FitPaneColumns();
+    void ShowDifferenceCount();
+    void MoveToDifference(int step);
+    [[nodiscard]] std::optional<StringCompareModel::Difference> PaneDifference() const;
+    [[nodiscard]] QString OtherName() const;
     bool SaveStringFile();
     bool SaveTextFile();
     void ShowFileName(const QString& path);
@@ -157,6 +188,11 @@ private:
     QLabel* capacity_ = nullptr;       // Capacity
     QWidget* barUnderGrid_ = nullptr;  // the find bar or the row number box, while one is shown
     QLabel* codePageShown_ = nullptr;  // CodePageShown
+    StringCompareModel compare_{document_};
+    QDockWidget* comparePane_ = nullptr;  // StringCompare
+    QString lastTablePath_;               // the table ReadTable read last
+    QTableView* differences_ = nullptr;   // Differences
+    QLabel* differenceCount_ = nullptr;   // DifferenceCount
     common::CodePage codePage_ = common::CodePage::Western;
     CaseFolding folding_ = ExactCase();
     bool showingRow_ = false;      // a row is made current with the edit box's text already asked about

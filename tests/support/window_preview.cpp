@@ -1,6 +1,7 @@
 // Opens a tool's window with a sample already read, for looking at it under a
 // real display: window_preview grelmont|quenlow|lunvarre [FILE] [FIND], run in
-// the sample folder. With FIND, lunvarre shows its find bar and finds that text;
+// the sample folder. With FIND, lunvarre shows its find bar and finds that text
+// (window_preview lunvarre FILE compare OTHER compares the list with OTHER);
 // window_preview quenlow FILE NODE shows the model picture with that node selected
 // (window_preview quenlow FILE summary the folder summary);
 // window_preview grelmont FILE BOX=TEXT types TEXT into the box of that name,
@@ -76,7 +77,9 @@ int main(int argc, char* argv[]) {
         dialog.Answer(QDir::current().filePath(file.isEmpty() ? "names.str" : file));
         window.LoadPnames();
         window.SelectRow(3);
-        if (argc > 3) {
+        if (argc > 4 && std::strcmp(argv[3], "compare") == 0) {
+            window.OpenComparison(QString::fromLocal8Bit(argv[4]));
+        } else if (argc > 3) {
             window.ShowFindBar();
             window.findChild<QLineEdit*>("FindText")->setText(QString::fromLocal8Bit(argv[3]));
             window.Find(string_editor::FindDirection::Next);

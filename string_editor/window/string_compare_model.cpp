@@ -1,0 +1,126 @@
+#include "string_compare_model.h"
+
+#include "byte_text.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace string_editor {
+namespace {
+
+enum Column { RowColumn, HereColumn, ThereColumn };
+
+}  // namespace
+
+StringCompareModel::StringCompareModel(const StringDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document) {
+    // Rows that come or go move every later row, and the game counts rows: all of them are compared again.
+    for (const auto signal :
+         {&StringDocument::listReplaced, &StringDocument::rowsInserted, &StringDocument::rowsRemoved, &StringDocument::rowsMoved})
+        connect(&document_, signal, this, &StringCompareModel::CompareAll);
+    connect(&document_, &StringDocument::stringChanged, this,
+            [this](int row) { CompareRowAgain(static_cast<std::size_t>(row)); });
+}
+
+void StringCompareModel::SetOther(StringList strings, const QString& path) {
+    other_ = std::move(strings);
+    otherPath_ = path;
+    original_.reset();
+    CompareAll();
+}
+
+void StringCompareModel::SetOriginal(StringList strings, const QString&) {
+    original_ = std::move(strings);
+    CompareAll();
+}
+
+std::optional<RowDifference> StringCompareModel::Compared(std::size_t row) const {
+    return CompareRow(document_.Strings(), *other_, original_ ? &*original_ : nullptr, row);
+}
+
+void StringCompareModel::CompareAll() {
+    if (!other_) return;
+    beginResetModel();
+    differences_.clear();
+    std::size_t rows = std::max(document_.Strings().size(), other_->size());
+    if (original_) rows = std::max(rows, original_->size());
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (const std::optional<RowDifference> kind = Compared(row)) differences_.push_back({row, *kind});
+    }
+    endResetModel();
+    emit changed();
+}
+
+// One string changed: its row alone is compared again.
+void StringCompareModel::CompareRowAgain(std::size_t row) {
+    if (!other_) return;
+    const std::optional<RowDifference> kind = Compared(row);
+    const auto at = std::lower_bound(differences_.begin(), differences_.end(), row,
+                                     [](const Difference& d, std::size_t r) { return d.row < r; });
+    const int index = static_cast<int>(at - differences_.begin());
+    const bool listed = at != differences_.end() && at->row == row;
+    if (listed && kind) {
+        at->kind = *kind;
+        emit dataChanged(this->index(index, 0), this->index(index, columnCount() - 1));
+    } else if (listed) {
+        beginRemoveRows({}, index, index);
+        differences_.erase(at);
+        endRemoveRows();
+    } else if (kind) {
+        beginInsertRows({}, index, index);
+        differences_.insert(at, {row, *kind});
+        endInsertRows();
+    }
+    emit changed();
+}
+
+std::size_t StringCompareModel::Conflicts() const {
+    return static_cast<std::size_t>(std::count_if(differences_.begin(), differences_.end(),
+                                                  [](const Difference& d) { return d.kind == RowDifference::Conflict; }));
+}
+
+std::optional<StringCompareModel::Difference> StringCompareModel::DifferenceAt(std::size_t row) const {
+    const auto at = std::lower_bound(differences_.begin(), differences_.end(), row,
+                                     [](const Difference& d, std::size_t r) { return d.row < r; });
+    if (at == differences_.end() || at->row != row) return std::nullopt;
+    return *at;
+}
+
+void StringCompareModel::SetCodePage(common::CodePage page) {
+    page_ = page;
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+int StringCompareModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(differences_.size());
+}
+
+int StringCompareModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : original_ ? 5 : 4; }
+
+QVariant StringCompareModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    const Difference& difference = differences_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::TextAlignmentRole && index.column() == RowColumn)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    const auto shown = [this, &difference](const StringList& list) -> QVariant {
+        if (difference.row >= list.size()) return {};
+        return ToGlyphs(list[difference.row], page_);
+    };
+    const int status = columnCount() - 1;
+    if (index.column() == RowColumn) return static_cast<qulonglong>(difference.row + 1);
+    if (index.column() == HereColumn) return shown(document_.Strings());
+    if (index.column() == ThereColumn) return shown(*other_);
+    if (index.column() == status) return QString::fromStdString(RowDifferenceName(difference.kind));
+    return shown(*original_);
+}
+
+QVariant StringCompareModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const QStringList headers =
+        original_ ? QStringList{"Row", "Here", "There", "Original", "Status"} : QStringList{"Row", "Here", "There", "Status"};
+    return headers.value(section);
+}
+
+}  // namespace string_editor
