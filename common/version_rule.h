@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace common {
@@ -48,6 +49,22 @@ template <typename Value>
     outcome.added = !original && taken;
     outcome.removed = original && !taken;
     return outcome;
+}
+
+// The same over whole versions (records, lists), each one's value read by
+// `valueOf`, which gives an optional; a version that is null takes no part.
+template <typename Version, typename ValueOf>
+[[nodiscard]] VersionOutcome DecideEach(const std::invoke_result_t<ValueOf, const Version&>& original,
+                                        const std::vector<const Version*>& versions, ValueOf valueOf) {
+    using Value = std::invoke_result_t<ValueOf, const Version&>;
+    std::vector<Value> values(versions.size());
+    std::vector<const Value*> taking(versions.size(), nullptr);
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        if (!versions[i]) continue;
+        values[i] = valueOf(*versions[i]);
+        taking[i] = &values[i];
+    }
+    return Decide(original, taking);
 }
 
 }  // namespace common

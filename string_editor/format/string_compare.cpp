@@ -22,14 +22,8 @@ std::optional<std::string_view> OutcomeRow(const StringList& original, const std
 }  // namespace
 
 common::VersionOutcome DecideRow(const StringList& original, const std::vector<const StringList*>& versions, std::size_t row) {
-    std::vector<std::optional<std::string_view>> values(versions.size());
-    std::vector<const std::optional<std::string_view>*> taking(versions.size(), nullptr);
-    for (std::size_t i = 0; i < versions.size(); ++i) {
-        if (!versions[i]) continue;
-        values[i] = RowOf(*versions[i], row);
-        taking[i] = &values[i];
-    }
-    return common::Decide(RowOf(original, row), taking);
+    const auto valueOf = [row](const StringList& list) { return RowOf(list, row); };
+    return common::DecideEach(valueOf(original), versions, valueOf);
 }
 
 std::vector<RowOutcome> CompareStringLists(const StringList& original, const std::vector<const StringList*>& versions) {

@@ -38,15 +38,8 @@ void CopyUnit(const RecordBytes& from, RecordBytes& to, const RecordUnit& unit) 
 
 common::VersionOutcome DecideUnit(const RecordBytes& original, const std::vector<const RecordBytes*>& versions,
                                   const RecordUnit& unit) {
-    const std::optional<std::int64_t> base = UnitValue(original, unit);
-    std::vector<std::optional<std::int64_t>> values(versions.size());
-    std::vector<const std::optional<std::int64_t>*> taking(versions.size(), nullptr);
-    for (std::size_t i = 0; i < versions.size(); ++i) {
-        if (!versions[i]) continue;
-        values[i] = UnitValue(*versions[i], unit);
-        taking[i] = &values[i];
-    }
-    return common::Decide(base, taking);
+    const auto valueOf = [&unit](const RecordBytes& bytes) { return std::optional(UnitValue(bytes, unit)); };
+    return common::DecideEach(valueOf(original), versions, valueOf);
 }
 
 std::vector<UnitOutcome> CompareRecords(const RecordBytes& original, const std::vector<const RecordBytes*>& versions) {
