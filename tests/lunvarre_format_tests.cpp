@@ -397,6 +397,8 @@ TEST(StringPoTest, RefusesWithRowsAndLines) {
         {"NoEntry", "", "it holds no entry of a row, so it gives no list"},
         {"LastRowsLost", "msgid \"\"\nmsgstr \"X-Row-Count: 3\\n\"\n\nmsgctxt \"1\"\nmsgid \"a\"\nmsgstr \"\"\n",
          "its header names 3 rows (X-Row-Count:), but rows 2 and 3 have no entry"},
+        {"HugeRowCount", "msgid \"\"\nmsgstr \"X-Row-Count: 999999999\\n\"\n\nmsgctxt \"1\"\nmsgid \"a\"\nmsgstr \"\"\n",
+         "but rows 2 to 999999999 have no entry"},
         {"Latin1", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n", "gives the charset ISO-8859-1"},
         {"Syntax", head + "msgctxt \"1\"\nmsgid \"a\nmsgstr \"\"\n", "line 5: a string must stand in double quotes"},
     };

@@ -373,14 +373,23 @@ std::variant<ImportedPo, PoRefusal> ParsePo(std::string_view file, common::CodeP
     }
     if (rowEntries.empty() && named != 0) return PoRefusal{"it holds no entry of a row, so it gives no list"};
     // The rows the header names must all be there; a merge with a newer template may add more.
-    if (named && rowEntries.size() < *named) rowEntries.resize(*named, nullptr);
+    // Rows past the last entry are named as a range: the count is the header's, not the file's size.
     std::vector<std::size_t> missing;
     for (std::size_t row = 0; row < named.value_or(0) && row < rowEntries.size(); ++row) {
         if (!rowEntries[row]) missing.push_back(row);
     }
-    if (!missing.empty()) {
+    const std::size_t lost = named && *named > rowEntries.size() ? *named - rowEntries.size() : 0;
+    if (!missing.empty() || lost > 0) {
+        std::string rows = missing.empty() ? std::string() : RowsText(missing);
+        if (lost > 0) {
+            if (!rows.empty()) rows += " and ";
+            const std::string first = std::to_string(rowEntries.size() + 1);
+            rows += lost == 1   ? "row " + first
+                    : lost == 2 ? "rows " + first + " and " + std::to_string(*named)
+                                : "rows " + first + " to " + std::to_string(*named);
+        }
         return PoRefusal{"its header names " + std::to_string(*named) + " rows (" + std::string(RowCountField) + "), but " +
-                         RowsText(missing) + (missing.size() == 1 ? " has" : " have") +
+                         rows + (missing.size() + lost == 1 ? " has" : " have") +
                          " no entry: the file was cut short, or a tool left entries out"};
     }
     const auto gap = std::find(rowEntries.begin(), rowEntries.end(), nullptr);
