@@ -994,7 +994,8 @@ TEST_F(ComparePaneTest, ComparesRowByRowAndFollowsTheList) {
 }
 
 TEST_F(ComparePaneTest, WalksTheDifferencesAndTakesTheOtherString) {
-    ASSERT_TRUE(window_->OpenComparison(Path("other.str")));
+    window_->StartWith({{QStringLiteral("compare"), Path("other.str")}}, {});  // lunvarre --compare other.str names.str
+    ASSERT_TRUE(window_->Comparison().IsOpen());
     auto* grid = Find<QTableView>("Grid");
     auto* pane = Find<QTableView>("Differences");
     window_->SelectRow(0);
