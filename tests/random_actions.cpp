@@ -1470,10 +1470,12 @@ private:
     [[nodiscard]] bool IsCsvDialog(bool save) const { return dialog_.Accepted(save, CsvRequest).has_value(); }
 
     // The list a CSV or PO file gives (as the action's dialog asked for one), read in the
-    // window's code page; none where it is refused.
-    std::optional<string_editor::StringList> ExchangedList(bool save, const std::string& bytes) const {
+    // window's code page (a PO file against the list it is imported into, where
+    // that holds strings); none where it is refused.
+    std::optional<string_editor::StringList> ExchangedList(bool save, const std::string& bytes,
+                                                           const string_editor::StringList* original = nullptr) const {
         if (dialog_.Accepted(save, [](const RandomDialog::Request& request) { return request.filter.startsWith("PO files"); })) {
-            auto parsed = string_editor::ParsePo(bytes, window_->CodePage());
+            auto parsed = string_editor::ParsePo(bytes, window_->CodePage(), original && !original->empty() ? original : nullptr);
             if (auto* given = std::get_if<string_editor::ImportedPo>(&parsed)) return std::move(given->strings);
             return std::nullopt;
         }
@@ -1487,7 +1489,7 @@ private:
                        bool typedStored) const {
         std::optional<string_editor::StringList> strings;
         if (const auto file = files.find(path); file != files.end() && file->second)
-            strings = ExchangedList(false, *file->second);
+            strings = ExchangedList(false, *file->second, typedStored ? &listWithTyped_ : &listBefore_);
         if (strings) {
             Check(list == *strings, "an import does not give the file's strings: " + path.toStdString());
         } else {
