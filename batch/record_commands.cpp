@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "csv.h"
+#include "escaped_text.h"
 #include "file_names.h"
 #include "record_merge.h"
 #include "target_model_files.h"
@@ -51,10 +52,7 @@ file_access::FileResult<std::vector<RecordFileRow>> RowsOf(const QString& path, 
 std::string ChangesCsv(const std::vector<target_model::RecordPatch>& patches) {
     std::string csv = common::CsvLine({"File", "Field", "Old", "New"});
     const auto hex = [](const target_model::FileHead& head) {
-        QStringList bytes;
-        for (int i = 0; i < target_model::HeaderLength; ++i)
-            bytes << QStringLiteral("%1").arg(head[static_cast<std::size_t>(i)], 2, 16, QLatin1Char('0')).toUpper();
-        return bytes.join(QLatin1Char(' ')).toStdString();
+        return common::HexText({reinterpret_cast<const char*>(head.data()), target_model::HeaderLength}, " ");
     };
     for (const target_model::RecordPatch& patch : patches) {
         const std::string file = file_access::BytesOfName(file_access::NameOf(patch.path)).toStdString();

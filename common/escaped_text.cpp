@@ -32,6 +32,18 @@ std::optional<char> SimpleEscape(char c) {
 
 }  // namespace
 
+std::string HexText(std::string_view bytes, std::string_view between) {
+    constexpr char Digits[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(bytes.size() * (2 + between.size()));
+    for (const char c : bytes) {
+        if (!hex.empty()) hex += between;
+        hex += Digits[static_cast<unsigned char>(c) >> 4];
+        hex += Digits[static_cast<unsigned char>(c) & 0xF];
+    }
+    return hex;
+}
+
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 void AppendUtf8(std::string& text, char32_t code) {

@@ -43,6 +43,9 @@ struct UncodedCharacter {
 // \0, \\ and \x with two hex digits.
 [[nodiscard]] std::variant<std::string, TextError> ReadEscapes(std::string_view typed);
 
+// Bytes as pairs of capital hexadecimal digits ("07000000"), `between` each pair.
+[[nodiscard]] std::string HexText(std::string_view bytes, std::string_view between = {});
+
 // A text as messages quote what a file or a person gave: in double quotes.
 [[nodiscard]] std::string Quoted(std::string_view text);
 

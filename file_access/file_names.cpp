@@ -114,6 +114,17 @@ QString ShownName(const QString& name) {
 
 QString SystemErrorText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
+QString RealPath(const QString& path) {
+    const std::string real = RealPath(BytesOfName(path));
+    return real.empty() ? QString() : NameOfBytes(real);
+}
+
+unsigned NewPermissions(unsigned requested) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return requested & ~mask;
+}
+
 std::variant<OpenedFile, QString> OpenFile(QFile& file, const QString& path, QIODevice::OpenMode mode, const QString& folder,
                                            bool create) {
     const QByteArray bytes = BytesOfName(path);

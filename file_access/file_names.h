@@ -29,6 +29,12 @@ namespace file_access {
 // The system's words for the last failure (errno).
 [[nodiscard]] QString SystemErrorText();
 
+// The path with every link, "." and ".." resolved; empty where it leads nowhere.
+[[nodiscard]] QString RealPath(const QString& path);
+
+// The permissions a new file or folder gets from `requested` (0666, 0777) under the user's mask.
+[[nodiscard]] unsigned NewPermissions(unsigned requested);
+
 // Which file a name leads to on its device: two names of one file (a link, a
 // hard link, two spellings) have the same.
 struct FileIdentity {

@@ -9,7 +9,6 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
-#include <memory>
 
 namespace file_access {
 namespace {
@@ -19,20 +18,19 @@ FileError Failed(const QString& what, const QString& name, const QString& reason
 }
 
 // What a name that is a symbolic link leads to, as a save replaces that file.
-QByteArray ReplacedName(const QByteArray& path) {
+QByteArray ReplacedName(const QString& path) {
+    QByteArray bytes = BytesOfName(path);
     struct stat link {};
-    if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.constData(), nullptr), &std::free);
-    return real ? QByteArray(real.get()) : path;
+    if (::lstat(bytes.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return bytes;
+    const QString real = RealPath(path);
+    return real.isEmpty() ? bytes : BytesOfName(real);
 }
 
 // The permissions a new file gets: those of the file it replaces, else the usual ones.
 mode_t PermissionsFor(const QByteArray& path) {
     struct stat status {};
     if (::stat(path.constData(), &status) == 0) return status.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return NewPermissions(0666);
 }
 
 }  // namespace
@@ -81,7 +79,7 @@ QString WriteFailure(qint64 written, std::size_t size) {
 std::optional<FileError> ReplaceWholeFile(const QString& path, std::string_view bytes) {
     const QString couldNot = QStringLiteral("Could not save");
     const QString shown = ShownName(path);
-    const QByteArray target = ReplacedName(BytesOfName(path));
+    const QByteArray target = ReplacedName(path);
     // A file the user may not write stays, as it would under a write in place.
     if (::access(target.constData(), F_OK) == 0 && ::access(target.constData(), W_OK) != 0)
         return Failed(couldNot, shown, SystemErrorText());

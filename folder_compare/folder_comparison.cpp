@@ -64,21 +64,7 @@ std::optional<FileError> ListTree(const QString& root, const QString& below, std
     return std::nullopt;
 }
 
-// A version of a file as its kind reads it.
-struct Version {
-    std::string bytes;
-    string_editor::StringList lines;  // a string table's rows, the type list's lines
-};
-
-std::optional<std::string> Hex(std::string_view bytes) {
-    constexpr char Digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (const char c : bytes) {
-        hex += Digits[static_cast<unsigned char>(c) >> 4];
-        hex += Digits[static_cast<unsigned char>(c) & 0xF];
-    }
-    return hex;
-}
+std::optional<std::string> Hex(std::string_view bytes) { return common::HexText(bytes); }
 
 Status StatusOf(const common::VersionOutcome& outcome) {
     if (outcome.verdict == common::Verdict::Conflict) return Status::Conflict;
@@ -87,31 +73,26 @@ Status StatusOf(const common::VersionOutcome& outcome) {
     return outcome.verdict == common::Verdict::SameChange ? Status::SameChange : Status::Changed;
 }
 
-// Reads every version there is as the file's kind; the first that cannot be read names the damage.
-QString ReadVersions(const PairedFile& file, std::vector<std::optional<Version>>& versions) {
-    versions.resize(file.paths.size());
-    for (std::size_t i = 0; i < file.paths.size(); ++i) {
-        if (file.paths[i].isEmpty()) continue;
-        auto read = file_access::ReadBytes(file.paths[i]);
-        if (const auto* error = std::get_if<FileError>(&read)) return error->message;
-        Version version{std::string(file_access::View(std::get<QByteArray>(read))), {}};
-        const QString shown = file_access::ShownName(file.paths[i]);
-        if (file.kind == Kind::Record && version.bytes.size() < static_cast<std::size_t>(target_model::FileHeadLength)) {
-            return QStringLiteral("%1: it is %2 bytes long, a target model file holds at least %3.")
-                .arg(shown)
-                .arg(version.bytes.size())
-                .arg(target_model::FileHeadLength);
-        }
-        if (file.kind == Kind::Strings) {
-            auto parsed = string_editor::ParseStrImage(version.bytes);
-            if (const auto* damaged = std::get_if<string_editor::StrError>(&parsed))
-                return QStringLiteral("%1: %2.").arg(shown, QString::fromStdString(damaged->message));
-            version.lines = std::move(std::get<string_editor::StringList>(parsed));
-        }
-        if (file.kind == Kind::Types) version.lines = target_model::ParseTypeList(version.bytes);
-        versions[i] = std::move(version);
+// A version as its kind reads it, or why it cannot be one.
+std::variant<Version, QString> ReadVersion(const QString& path, Kind kind) {
+    auto read = file_access::ReadBytes(path);
+    if (const auto* error = std::get_if<FileError>(&read)) return error->message;
+    Version version{std::string(file_access::View(std::get<QByteArray>(read))), {}};
+    const QString shown = file_access::ShownName(path);
+    if (kind == Kind::Record && version.bytes.size() < static_cast<std::size_t>(target_model::FileHeadLength)) {
+        return QStringLiteral("%1: it is %2 bytes long, a target model file holds at least %3.")
+            .arg(shown)
+            .arg(version.bytes.size())
+            .arg(target_model::FileHeadLength);
     }
-    return {};
+    if (kind == Kind::Strings) {
+        auto parsed = string_editor::ParseStrImage(version.bytes);
+        if (const auto* damaged = std::get_if<string_editor::StrError>(&parsed))
+            return QStringLiteral("%1: %2.").arg(shown, QString::fromStdString(damaged->message));
+        version.lines = std::move(std::get<string_editor::StringList>(parsed));
+    }
+    if (kind == Kind::Types) version.lines = target_model::ParseTypeList(version.bytes);
+    return version;
 }
 
 // The versions of the mods that have the file, null for the others.
@@ -283,13 +264,30 @@ std::vector<QString> ModHeadings(const std::vector<QString>& mods) {
     return headings;
 }
 
+FileVersions ReadVersions(const PairedFile& file) {
+    FileVersions read{std::vector<std::optional<Version>>(file.paths.size()), {}};
+    for (std::size_t i = 0; i < file.paths.size(); ++i) {
+        if (file.paths[i].isEmpty()) continue;
+        std::variant<Version, QString> version = ReadVersion(file.paths[i], file.kind);
+        if (auto* damage = std::get_if<QString>(&version)) {
+            if (read.damage.isEmpty()) read.damage = std::move(*damage);
+        } else {
+            read.versions[i] = std::move(std::get<Version>(version));
+        }
+    }
+    return read;
+}
+
 FileComparison CompareFile(const PairedFile& file, common::CodePage page, bool merge) {
-    FileComparison comparison;
     // A mod holds only what it changes: a file no mod has is not read.
-    if (std::all_of(file.paths.begin() + 1, file.paths.end(), [](const QString& path) { return path.isEmpty(); }))
-        return comparison;
-    std::vector<std::optional<Version>> versions;
-    comparison.damage = ReadVersions(file, versions);
+    if (std::all_of(file.paths.begin() + 1, file.paths.end(), [](const QString& path) { return path.isEmpty(); })) return {};
+    return CompareVersions(file, ReadVersions(file), page, merge);
+}
+
+FileComparison CompareVersions(const PairedFile& file, const FileVersions& read, common::CodePage page, bool merge) {
+    FileComparison comparison;
+    const std::vector<std::optional<Version>>& versions = read.versions;
+    comparison.damage = read.damage;
     if (!comparison.damage.isEmpty()) {
         std::vector<std::optional<std::string>> values;
         values.reserve(file.paths.size());

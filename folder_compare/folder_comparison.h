@@ -8,6 +8,7 @@
 
 #include "code_page.h"
 #include "file_error.h"
+#include "str_format.h"
 
 #include <QString>
 #include <optional>
@@ -56,9 +57,25 @@ struct FileComparison {
     QString mergeRefusal;               // why the merged file cannot be written (a string table too large)
 };
 
+// A version of a file as its kind reads it.
+struct Version {
+    std::string bytes;
+    string_editor::StringList lines;  // a string table's rows, the type list's lines
+};
+
+struct FileVersions {
+    std::vector<std::optional<Version>> versions;  // the original first; none where a folder lacks the file
+    QString damage;                                // the first version that cannot be read as its kind, and why
+};
+
+// Every version of the file, read as its kind.
+[[nodiscard]] FileVersions ReadVersions(const PairedFile& file);
+
 // The file's differences; with `merge`, also the merged file: the original's
 // with every change taken from its winner (a string table saved in the string
 // file form, the type list with CR LF line ends, any other file the winner's).
+[[nodiscard]] FileComparison CompareVersions(const PairedFile& file, const FileVersions& read, common::CodePage page, bool merge);
+// The same, reading the versions first; a file no mod has is not read.
 [[nodiscard]] FileComparison CompareFile(const PairedFile& file, common::CodePage page, bool merge);
 
 // The CSV lines: the header File, Kind, Where, Original, one column per mod,

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
-#include <memory>
 
 namespace folder_compare {
 namespace {
@@ -15,20 +14,12 @@ namespace {
 using file_access::BytesOfName;
 using file_access::ShownName;
 
-QString RealPath(const QString& path) {
-    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(BytesOfName(path).constData(), nullptr), &std::free);
-    return real ? file_access::NameOfBytes(real.get()) : QString();
-}
-
 // The folder and everything it holds, removed as far as it goes.
 void RemoveTree(const QString& folder) {
-    auto files = file_access::ListFiles(folder, [](QStringView) { return true; });
-    if (const auto* names = std::get_if<QStringList>(&files)) {
-        for (const QString& name : *names) ::unlink(BytesOfName(file_access::PathIn(folder, name)).constData());
-    }
-    auto folders = file_access::ListFolders(folder);
-    if (const auto* names = std::get_if<QStringList>(&folders)) {
-        for (const QString& name : *names) RemoveTree(file_access::PathIn(folder, name));
+    auto listed = file_access::ListEntries(folder);
+    if (const auto* entries = std::get_if<file_access::FolderEntries>(&listed)) {
+        for (const QString& name : entries->files) ::unlink(BytesOfName(file_access::PathIn(folder, name)).constData());
+        for (const QString& name : entries->folders) RemoveTree(file_access::PathIn(folder, name));
     }
     ::rmdir(BytesOfName(folder).constData());
 }
@@ -73,7 +64,7 @@ std::optional<QString> RefuseOut(const QString& out, const std::vector<QString>&
     // OUT, or where it would be made, and every folder above it.
     QString at = out;
     while (!file_access::Exists(at) && at != file_access::FolderOf(at)) at = file_access::FolderOf(at);
-    QString real = RealPath(at);
+    QString real = file_access::RealPath(at);
     while (!real.isEmpty()) {
         const std::optional<file_access::FileIdentity> identity = file_access::IdentityOf(real);
         for (const QString& input : inputs) {
@@ -113,10 +104,8 @@ std::optional<QString> WriteMergedFolder(const QString& out, const std::vector<M
         BytesOfName(file_access::PathIn(parent, QStringLiteral(".%1.merging-XXXXXX").arg(file_access::NameOf(trimmed))));
     if (!::mkdtemp(temporary.data())) return couldNot + file_access::SystemErrorText() + QLatin1Char('.') + nothingLeft;
     const QString building = file_access::NameOfBytes(temporary.toStdString());
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
     std::optional<QString> failure;
-    if (::chmod(temporary.constData(), 0777 & ~mask) != 0) failure = file_access::SystemErrorText();
+    if (::chmod(temporary.constData(), file_access::NewPermissions(0777)) != 0) failure = file_access::SystemErrorText();
     QStringList made{building};
     for (const MergedFile& file : files) {
         if (failure) break;

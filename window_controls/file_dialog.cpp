@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <QWidget>
 
 namespace window_controls {
 namespace {
@@ -79,6 +80,18 @@ KeepDialogSettings::~KeepDialogSettings() {
     dialog_.FileName = fileName_;
     dialog_.InitDir = initDir_;
     dialog_.Owner = owner_;
+}
+
+bool MayDiscardChanges(FileDialog& dialog, QWidget* window, const QString& question, const std::function<void()>& save) {
+    if (!window->isWindowModified()) return true;
+    const KeepDialogSettings kept(dialog);
+    dialog.Owner = window;
+    switch (dialog.AskUnsaved(question)) {
+    case UnsavedAnswer::Save: save(); return !window->isWindowModified();
+    case UnsavedAnswer::Discard: return true;
+    case UnsavedAnswer::Cancel: return false;
+    }
+    return false;
 }
 
 UnsavedAnswer QtFileDialog::AskUnsaved(const QString& question) {

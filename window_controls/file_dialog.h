@@ -3,6 +3,7 @@
 // script it. Its settings keep their values from one use to the next.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -74,6 +75,12 @@ private:
     QString initDir_;
     QWidget* owner_;
 };
+
+// A window's unsaved-changes question, asked only while it shows `[*]`: Save
+// runs `save` and goes on if nothing is left unsaved, Discard goes on, Cancel
+// stays. The question belongs to the window.
+[[nodiscard]] bool MayDiscardChanges(FileDialog& dialog, QWidget* window, const QString& question,
+                                     const std::function<void()>& save);
 
 // Turns "desc|pattern|desc|pattern" into the "desc (pattern);;..." form of QFileDialog.
 [[nodiscard]] QString ToQtNameFilters(const QString& filter);

@@ -2,9 +2,9 @@
 
 #include "csv.h"
 #include "edit_command.h"
+#include "escaped_text.h"
 #include "file_names.h"
 #include "merged_folder.h"
-#include "whole_files.h"
 
 #include <algorithm>
 
@@ -27,37 +27,14 @@ std::string_view Slice(const std::string& bytes, RecordCompareDocument::Part par
     return whole;
 }
 
-// One part across the versions, by the one rule of versions.
-common::VersionOutcome DecidePart(const RecordCompareDocument::File& file, RecordCompareDocument::Part part,
-                                  const RecordUnit* unit) {
-    std::vector<std::optional<std::string_view>> parts;
-    parts.reserve(file.bytes.size());
-    for (const auto& bytes : file.bytes) parts.push_back(bytes ? std::optional(Slice(*bytes, part, unit)) : std::nullopt);
-    std::vector<const std::optional<std::string_view>*> mods;
-    mods.reserve(parts.size());
-    for (std::size_t i = 1; i < parts.size(); ++i) mods.push_back(file.bytes[i] ? &parts[i] : nullptr);
-    return common::Decide(parts[0], mods);
-}
-
-// Each version's whole file, or why one cannot be a record.
-RecordCompareDocument::File ReadVersions(const PairedFile& paired) {
-    RecordCompareDocument::File file{paired, std::vector<std::optional<std::string>>(paired.paths.size()), {}};
-    for (std::size_t i = 0; i < paired.paths.size(); ++i) {
-        if (paired.paths[i].isEmpty()) continue;
-        auto read = file_access::ReadBytes(paired.paths[i]);
-        if (const auto* error = std::get_if<file_access::FileError>(&read)) {
-            file.damage = error->message;
-            continue;
-        }
-        file.bytes[i] = std::string(file_access::View(std::get<QByteArray>(read)));
-        if (file.bytes[i]->size() < TailStart && file.damage.isEmpty()) {
-            file.damage = QStringLiteral("%1 is %2 bytes long, a target model file holds at least %3.")
-                              .arg(file_access::ShownName(paired.paths[i]))
-                              .arg(file.bytes[i]->size())
-                              .arg(FileHeadLength);
-        }
-    }
-    return file;
+// The part a comparison's line names: "Header", "Tail", a unit's name, or "" for the whole file.
+std::pair<RecordCompareDocument::Part, const RecordUnit*> PartNamed(const std::string& where) {
+    using Part = RecordCompareDocument::Part;
+    if (where.empty()) return {Part::WholeFile, nullptr};
+    if (where == "Header") return {Part::Header, nullptr};
+    if (where == "Tail") return {Part::Tail, nullptr};
+    const auto& units = RecordUnits();
+    return {Part::Unit, &*std::find_if(units.begin(), units.end(), [&where](const RecordUnit& u) { return u.name == where; })};
 }
 
 QString PartName(const RecordCompareDocument::Row& row) {
@@ -96,26 +73,21 @@ std::optional<QString> RecordCompareDocument::Compare(const QStringList& folders
     for (const PairedFile& each : std::get<std::vector<PairedFile>>(paired)) {
         const bool inAMod = std::any_of(each.paths.begin() + 1, each.paths.end(), [](const QString& p) { return !p.isEmpty(); });
         if (each.kind != folder_compare::Kind::Record || !inAMod) continue;
-        File file = ReadVersions(each);
-        const std::size_t index = files.size();
-        const auto addRow = [&](Part part, const RecordUnit* unit) {
-            const common::VersionOutcome outcome = DecidePart(file, part, unit);
-            if (outcome.verdict == common::Verdict::Unchanged) return;
-            Row row{index, part, unit, outcome, std::nullopt};
-            if (outcome.verdict != common::Verdict::Conflict)
-                row.result = std::string(Slice(*file.bytes[static_cast<std::size_t>(outcome.winner + 1)], part, unit));
+        folder_compare::FileVersions read = folder_compare::ReadVersions(each);
+        const folder_compare::FileComparison comparison =
+            folder_compare::CompareVersions(each, read, common::CodePage::Western, false);
+        if (comparison.differences.empty()) continue;
+        File file{each, {}, comparison.damage};
+        for (auto& version : read.versions)
+            file.bytes.push_back(version ? std::optional(std::move(version->bytes)) : std::nullopt);
+        for (const folder_compare::Difference& difference : comparison.differences) {
+            const auto [part, unit] = PartNamed(difference.where);
+            Row row{files.size(), part, unit, difference.status, difference.winner, std::nullopt};
+            if (difference.status != folder_compare::Status::Conflict && difference.status != folder_compare::Status::Damaged)
+                row.result = std::string(Slice(*file.bytes[static_cast<std::size_t>(difference.winner + 1)], part, unit));
             rows.push_back(std::move(row));
-        };
-        if (!file.damage.isEmpty()) {
-            rows.push_back({index, Part::WholeFile, nullptr, {}, std::nullopt});
-        } else if (!file.bytes[0]) {
-            addRow(Part::WholeFile, nullptr);
-        } else {
-            addRow(Part::Header, nullptr);
-            for (const RecordUnit& unit : RecordUnits()) addRow(Part::Unit, &unit);
-            addRow(Part::Tail, nullptr);
         }
-        if (!rows.empty() && rows.back().file == index) files.push_back(std::move(file));
+        files.push_back(std::move(file));
     }
     std::vector<Choice> choices;
     for (const Row& row : rows_) {
@@ -158,13 +130,7 @@ std::optional<std::string> RecordCompareDocument::PartOf(const Row& row, int ver
 std::string RecordCompareDocument::Shown(const Row& row, const std::optional<std::string>& bytes) const {
     if (!bytes) return {};
     switch (row.part) {
-    case Part::Header: {
-        constexpr char Digits[] = "0123456789ABCDEF";
-        std::string hex;
-        for (const char c : *bytes)
-            hex += {Digits[static_cast<unsigned char>(c) >> 4], Digits[static_cast<unsigned char>(c) & 0xF]};
-        return hex;
-    }
+    case Part::Header: return common::HexText(*bytes);
     case Part::Unit: {
         RecordBytes record{};
         std::copy(bytes->begin(), bytes->end(), record.begin() + row.unit->column);
@@ -177,10 +143,8 @@ std::string RecordCompareDocument::Shown(const Row& row, const std::optional<std
 }
 
 std::string RecordCompareDocument::StatusText(const Row& row) const {
-    if (!files_[row.file].damage.isEmpty()) return "damaged";
-    if (row.outcome.verdict == common::Verdict::Conflict) return row.result ? "chosen" : "conflict";
-    if (row.outcome.added) return "added";
-    return row.outcome.verdict == common::Verdict::SameChange ? "same change" : "changed";
+    if (row.status == folder_compare::Status::Conflict && row.result) return "chosen";
+    return folder_compare::StatusName(row.status);
 }
 
 std::size_t RecordCompareDocument::OpenConflicts() const {
@@ -205,8 +169,8 @@ void RecordCompareDocument::Apply(const Choice& choice, bool announce) {
         row.chosenMod = static_cast<int>(folders_.indexOf(choice.mod)) - 1;
         row.result = choice.source == Source::Mod ? PartOf(row, row.chosenMod + 1) : choice.result;
         if (choice.source == Source::Merge) {
-            const bool open = row.outcome.verdict == common::Verdict::Conflict;
-            row.result = open ? std::nullopt : PartOf(row, row.outcome.winner + 1);
+            const bool open = row.status == folder_compare::Status::Conflict;
+            row.result = open ? std::nullopt : PartOf(row, row.winner + 1);
         }
         if (announce) emit rowChanged(static_cast<int>(r));
         return;

@@ -35,7 +35,8 @@ public:
         std::size_t file;
         Part part;
         const RecordUnit* unit;  // for a unit
-        common::VersionOutcome outcome;
+        folder_compare::Status status;
+        int winner;                         // the version whose value the merge takes, -1 the original
         std::optional<std::string> result;  // the bytes the merge writes there; none for an open conflict
         Source source = Source::Merge;
         int chosenMod = -1;  // the mod a choice took its value from
@@ -64,7 +65,7 @@ public:
     // "changed", "same change", "conflict", "added", "chosen", "damaged".
     [[nodiscard]] std::string StatusText(const Row& row) const;
     [[nodiscard]] bool IsOpenConflict(const Row& row) const {
-        return row.outcome.verdict == common::Verdict::Conflict && !row.result;
+        return row.status == folder_compare::Status::Conflict && !row.result;
     }
     [[nodiscard]] std::size_t OpenConflicts() const;
 

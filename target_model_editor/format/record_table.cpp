@@ -148,14 +148,8 @@ std::string CellText(const RecordFileRow& row, const RecordTableColumn& column) 
     case ColumnKind::Field: return row.bytes ? std::to_string(FieldValue(*row.bytes, *column.field)) : std::string();
     case ColumnKind::Tail: {
         if (!row.bytes) return {};
-        constexpr char Digits[] = "0123456789ABCDEF";
-        std::string hex;
-        for (std::size_t c = RecordLength; c < RecordColumns; ++c) {
-            if (!hex.empty()) hex += ' ';
-            hex += Digits[(*row.bytes)[c] >> 4];
-            hex += Digits[(*row.bytes)[c] & 0xF];
-        }
-        return hex;
+        const auto* tail = reinterpret_cast<const char*>(row.bytes->data()) + RecordLength;
+        return common::HexText({tail, static_cast<std::size_t>(RecordColumns - RecordLength)}, " ");
     }
     }
     return {};

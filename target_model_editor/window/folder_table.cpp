@@ -172,15 +172,9 @@ void FolderTableWindow::ShowWholeColumns() {
 }
 
 bool FolderTableWindow::MayDiscardChanges() {
-    if (!isWindowModified()) return true;
-    const window_controls::KeepDialogSettings kept(dialog_);
-    dialog_.Owner = this;
-    switch (dialog_.AskUnsaved(QStringLiteral("The record table has changed files that are not saved. Save them?"))) {
-    case window_controls::UnsavedAnswer::Save: SaveChanged(); return !document_.IsModified();
-    case window_controls::UnsavedAnswer::Discard: return true;
-    case window_controls::UnsavedAnswer::Cancel: return false;
-    }
-    return false;
+    return window_controls::MayDiscardChanges(dialog_, this,
+                                              QStringLiteral("The record table has changed files that are not saved. Save them?"),
+                                              [this] { SaveChanged(); });
 }
 
 void FolderTableWindow::closeEvent(QCloseEvent* event) {

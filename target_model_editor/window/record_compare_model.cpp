@@ -133,7 +133,7 @@ void ConflictFilter::SetConflictsOnly(bool only) {
 
 bool ConflictFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
     if (!conflictsOnly_) return true;
-    return document_.Rows()[static_cast<std::size_t>(sourceRow)].outcome.verdict == common::Verdict::Conflict;
+    return document_.Rows()[static_cast<std::size_t>(sourceRow)].status == folder_compare::Status::Conflict;
 }
 
 }  // namespace target_model

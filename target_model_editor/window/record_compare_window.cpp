@@ -215,15 +215,9 @@ void RecordCompareWindow::SaveMerged() {
 }
 
 bool RecordCompareWindow::MayDiscardChoices() {
-    if (!isWindowModified()) return true;
-    const window_controls::KeepDialogSettings kept(dialog_);
-    dialog_.Owner = this;
-    switch (dialog_.AskUnsaved(QStringLiteral("The choices of the comparison are not saved as merged files. Save them?"))) {
-    case window_controls::UnsavedAnswer::Save: SaveMerged(); return !document_.IsModified();
-    case window_controls::UnsavedAnswer::Discard: return true;
-    case window_controls::UnsavedAnswer::Cancel: return false;
-    }
-    return false;
+    return window_controls::MayDiscardChanges(
+        dialog_, this, QStringLiteral("The choices of the comparison are not saved as merged files. Save them?"),
+        [this] { SaveMerged(); });
 }
 
 void RecordCompareWindow::closeEvent(QCloseEvent* event) {

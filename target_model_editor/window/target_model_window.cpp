@@ -10,7 +10,6 @@
 #include "target_model_files.h"
 #include "twips_layout.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -215,7 +214,8 @@ void TargetModelWindow::OpenFolderTable() {
             activateWindow();
             ReadFile(path);
         });
-        connect(folderTable_, &target_model::FolderTableWindow::compareFolders, this, &TargetModelWindow::CompareFolders);
+        connect(folderTable_, &target_model::FolderTableWindow::compareFolders, this,
+                [this] { CompareFoldersAskedBy(folderTable_); });
         // A file the table saved is shown as it is now, unless the window has changes of its own.
         connect(&folderTable_->Document(), &RecordTableDocument::saved, this, [this](const QStringList& paths) {
             for (const QString& path : paths) document_.TakeIn(path);
@@ -237,8 +237,10 @@ void TargetModelWindow::OpenFolderTable() {
     folderTable_->activateWindow();
 }
 
-void TargetModelWindow::CompareFolders() {
-    QWidget* asking = QApplication::activeWindow() == folderTable_ && folderTable_ ? static_cast<QWidget*>(folderTable_) : this;
+void TargetModelWindow::CompareFolders() { CompareFoldersAskedBy(this); }
+
+// The folder questions belong to the window whose menu asked for them.
+void TargetModelWindow::CompareFoldersAskedBy(QWidget* asking) {
     QStringList folders;
     for (const QString& title : {QStringLiteral("Choose the original folder"), QStringLiteral("Choose a mod folder")}) {
         const window_controls::KeepDialogSettings kept(*dialog_);

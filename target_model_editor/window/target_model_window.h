@@ -84,6 +84,7 @@ private:
     void LoadTypeList();
     void LoadTypeListBeside(const QString& recordPath);
     void ReadTypeList(const QString& path);
+    void CompareFoldersAskedBy(QWidget* asking);
     void SelectTypeFromFileNumber();
     void DisplayRecord();
     void ShowTakenIn(const target_model::RecordRow& before);
