@@ -204,4 +204,29 @@ TEST_F(CompareWindowTest, SavesTheMergedFilesAsMergeWritesThem) {
     }
 }
 
+TEST_F(CompareWindowTest, ClosingWithChoicesAsksToSaveThem) {
+    using enum window_controls::UnsavedAnswer;
+    struct Case {
+        window_controls::UnsavedAnswer answer;
+        std::optional<QString> folder;  // Save's folder; none: cancelled
+        bool closes;
+    };
+    const Case cases[] = {{Cancel, {}, false}, {Save, {}, false}, {Discard, {}, true}, {Save, "merged", true}};
+    for (const Case& c : cases) {
+        Open({"a", "b"});
+        compare_->show();
+        view_->setCurrentIndex(view_->model()->index(RowOf("TMod005.dat", "Armor"), 4));
+        Trigger("TakeValue");
+        dialog_.AnswerUnsaved(c.answer);
+        if (c.answer == Save) c.folder ? dialog_.Answer(Path(*c.folder)) : dialog_.Cancel();
+        EXPECT_EQ(compare_->close(), c.closes);
+        EXPECT_TRUE(dialog_.ScriptUsedUp());
+        EXPECT_EQ(QFileInfo::exists(Path("merged/TMod005.dat")), c.folder.has_value());
+        if (c.closes) continue;
+        EXPECT_EQ(Cell(RowOf("TMod005.dat", "Armor"), 5), "9");  // the choice kept
+        dialog_.AnswerUnsaved(Discard);
+        compare_->close();
+    }
+}
+
 }  // namespace
