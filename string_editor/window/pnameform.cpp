@@ -107,7 +107,6 @@ void Pnameform::BuildMenus() {
     AddMenuAction(this, file, "ExportCsv", QStringLiteral("&Export CSV…"), {}, [this] { ExportCsv(); });
     AddMenuAction(this, file, "ExportPo", QStringLiteral("Export for &translation (PO)…"), {}, [this] { ExportPo(); });
     AddMenuAction(this, file, "ImportPo", QStringLiteral("Import trans&lation (PO)…"), {}, [this] { ImportPo(); });
-    file->addSeparator();
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     // The edit box keeps the keys for its own typing. Text it holds that "Edit"

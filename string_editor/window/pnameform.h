@@ -141,7 +141,8 @@ private:
     static constexpr const char* ReadFilter = "String files|*.str|Text files|*.txt|All files|*.*";
     void BuildComparePane();
     void BuildCompareMenus(QMenu* file, QMenu* edit, QMenu* view);
-    std::optional<StringList> ReadTable(const QString& title);
+    std::optional<QString> AskTable(const QString& title);
+    std::optional<StringList> ReadTable(const QString& path);
     void ShowComparison(StringList other, const QString& path);
     void FitPaneColumns();
     void ShowDifferenceCount();
@@ -190,7 +191,6 @@ private:
     QLabel* codePageShown_ = nullptr;  // CodePageShown
     StringCompareModel compare_{document_};
     QDockWidget* comparePane_ = nullptr;  // StringCompare
-    QString lastTablePath_;               // the table ReadTable read last
     QTableView* differences_ = nullptr;   // Differences
     QLabel* differenceCount_ = nullptr;   // DifferenceCount
     common::CodePage codePage_ = common::CodePage::Western;

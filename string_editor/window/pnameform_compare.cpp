@@ -89,32 +89,29 @@ void Pnameform::BuildCompareMenus(QMenu* file, QMenu* edit, QMenu* view) {
 
 QString Pnameform::OtherName() const { return QFileInfo(compare_.OtherPath()).fileName(); }
 
-// A table read as Read reads it, from the dialog; none when cancelled or refused (the status line says why).
-std::optional<StringList> Pnameform::ReadTable(const QString& title) {
-    const std::optional<QString> path = AskExchangeFile(false, title, QString::fromLatin1(ReadFilter), QString());
-    if (!path) return std::nullopt;
-    file_access::FileResult<StringListFile> read = ReadStringListFile(*path);
+std::optional<QString> Pnameform::AskTable(const QString& title) {
+    return AskExchangeFile(false, title, QString::fromLatin1(ReadFilter), QString());
+}
+
+// A table read as Read reads it; none when it cannot be (the status line says why).
+std::optional<StringList> Pnameform::ReadTable(const QString& path) {
+    file_access::FileResult<StringListFile> read = ReadStringListFile(path);
     if (const auto* error = std::get_if<file_access::FileError>(&read)) {
         SetStatus(error->message);
         return std::nullopt;
     }
-    lastTablePath_ = *path;
     return std::move(std::get<StringListFile>(read).strings);
 }
 
 void Pnameform::CompareWith() {
-    const std::optional<StringList> other = ReadTable(QStringLiteral("Choose a string table to compare with"));
-    if (!other) return;
-    ShowComparison(*other, lastTablePath_);
+    if (const std::optional<QString> path = AskTable(QStringLiteral("Choose a string table to compare with")))
+        OpenComparison(*path);
 }
 
 bool Pnameform::OpenComparison(const QString& path) {
-    file_access::FileResult<StringListFile> read = ReadStringListFile(path);
-    if (const auto* error = std::get_if<file_access::FileError>(&read)) {
-        SetStatus(error->message);
-        return false;
-    }
-    ShowComparison(std::move(std::get<StringListFile>(read).strings), path);
+    std::optional<StringList> other = ReadTable(path);
+    if (!other) return false;
+    ShowComparison(std::move(*other), path);
     return true;
 }
 
@@ -139,13 +136,15 @@ void Pnameform::ShowComparison(StringList other, const QString& path) {
 
 void Pnameform::CompareOriginal() {
     if (!compare_.IsOpen()) return SetStatus(QStringLiteral("Compare the list with another table first (Compare with…)."));
-    const std::optional<StringList> original = ReadTable(QStringLiteral("Choose the original both come from"));
+    const std::optional<QString> path = AskTable(QStringLiteral("Choose the original both come from"));
+    if (!path) return;
+    std::optional<StringList> original = ReadTable(*path);
     if (!original) return;
-    compare_.SetOriginal(*original, lastTablePath_);
+    compare_.SetOriginal(std::move(*original));
     FitPaneColumns();
     comparePane_->show();
     SetStatus(QStringLiteral("Comparing the list and %1 against the original %2: %3.")
-                  .arg(OtherName(), lastTablePath_, differenceCount_->text()));
+                  .arg(OtherName(), *path, differenceCount_->text()));
 }
 
 void Pnameform::CloseCompare() { comparePane_->hide(); }
@@ -168,13 +167,11 @@ void Pnameform::MoveToDifference(int step) {
     if (!compare_.IsOpen()) return SetStatus(QStringLiteral("Nothing is compared: Compare with… first."));
     const auto& differences = compare_.Differences();
     const int current = CurrentRow();
-    const auto next = std::find_if(differences.begin(), differences.end(),
-                                   [current](const auto& d) { return static_cast<int>(d.row) > current; });
+    const auto next = compare_.FirstFrom(static_cast<std::size_t>(current + 1));
     auto found = differences.end();
     if (step > 0 && next != differences.end() && next->row < document_.Strings().size()) found = next;
     if (step < 0 && current >= 0) {
-        const auto before = std::find_if(differences.begin(), differences.end(),
-                                         [current](const auto& d) { return static_cast<int>(d.row) >= current; });
+        const auto before = compare_.FirstFrom(static_cast<std::size_t>(current));
         if (before != differences.begin()) found = before - 1;
     }
     if (found == differences.end()) {

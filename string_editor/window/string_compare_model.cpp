@@ -29,7 +29,7 @@ void StringCompareModel::SetOther(StringList strings, const QString& path) {
     CompareAll();
 }
 
-void StringCompareModel::SetOriginal(StringList strings, const QString&) {
+void StringCompareModel::SetOriginal(StringList strings) {
     original_ = std::move(strings);
     CompareAll();
 }
@@ -55,8 +55,7 @@ void StringCompareModel::CompareAll() {
 void StringCompareModel::CompareRowAgain(std::size_t row) {
     if (!other_) return;
     const std::optional<RowDifference> kind = Compared(row);
-    const auto at = std::lower_bound(differences_.begin(), differences_.end(), row,
-                                     [](const Difference& d, std::size_t r) { return d.row < r; });
+    const auto at = differences_.begin() + (FirstFrom(row) - differences_.cbegin());
     const int index = static_cast<int>(at - differences_.begin());
     const bool listed = at != differences_.end() && at->row == row;
     if (listed && kind) {
@@ -79,9 +78,13 @@ std::size_t StringCompareModel::Conflicts() const {
                                                   [](const Difference& d) { return d.kind == RowDifference::Conflict; }));
 }
 
+std::vector<StringCompareModel::Difference>::const_iterator StringCompareModel::FirstFrom(std::size_t row) const {
+    return std::lower_bound(differences_.begin(), differences_.end(), row,
+                            [](const Difference& d, std::size_t r) { return d.row < r; });
+}
+
 std::optional<StringCompareModel::Difference> StringCompareModel::DifferenceAt(std::size_t row) const {
-    const auto at = std::lower_bound(differences_.begin(), differences_.end(), row,
-                                     [](const Difference& d, std::size_t r) { return d.row < r; });
+    const auto at = FirstFrom(row);
     if (at == differences_.end() || at->row != row) return std::nullopt;
     return *at;
 }

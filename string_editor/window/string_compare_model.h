@@ -24,9 +24,9 @@ public:
         RowDifference kind;
     };
 
-    // The other table, and the original, each with the file it came from.
+    // The other table, with the file it came from, and the original both come from.
     void SetOther(StringList strings, const QString& path);
-    void SetOriginal(StringList strings, const QString& path);
+    void SetOriginal(StringList strings);
     [[nodiscard]] bool IsOpen() const { return other_.has_value(); }
     [[nodiscard]] bool HasOriginal() const { return original_.has_value(); }
     [[nodiscard]] const StringList& Other() const { return *other_; }
@@ -35,6 +35,8 @@ public:
     [[nodiscard]] std::size_t Conflicts() const;
     // The difference at a row of the list, if it has one.
     [[nodiscard]] std::optional<Difference> DifferenceAt(std::size_t row) const;
+    // The first difference at the row or after it, in Differences().
+    [[nodiscard]] std::vector<Difference>::const_iterator FirstFrom(std::size_t row) const;
     void SetCodePage(common::CodePage page);
 
     int rowCount(const QModelIndex& parent = {}) const override;
