@@ -204,6 +204,20 @@ TEST_F(CompareWindowTest, SavesTheMergedFilesAsMergeWritesThem) {
     }
 }
 
+// A mod's record too short to be one is shown as damaged and never merged.
+TEST_F(CompareWindowTest, RefusesToMergeADamagedRecord) {
+    Put("d/TMod004.dat", "short");
+    Open({"a", "d"});
+    const int damaged = RowOf("TMod004.dat", "whole file");
+    ASSERT_NE(damaged, -1);
+    EXPECT_EQ(Rows()[damaged], "TMod004.dat whole file damaged");
+    const std::size_t asked = dialog_.Requests().size();
+    Trigger("SaveMerged");
+    EXPECT_TRUE(Status().startsWith("Not saved: ")) << Status().toStdString();
+    EXPECT_TRUE(Status().endsWith("Take out the mod that holds it.")) << Status().toStdString();
+    EXPECT_EQ(dialog_.Requests().size(), asked);  // no folder asked for, nothing written
+}
+
 TEST_F(CompareWindowTest, ClosingWithChoicesAsksToSaveThem) {
     using enum window_controls::UnsavedAnswer;
     struct Case {
