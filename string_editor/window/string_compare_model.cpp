@@ -55,8 +55,8 @@ void StringCompareModel::CompareAll() {
 void StringCompareModel::CompareRowAgain(std::size_t row) {
     if (!other_) return;
     const std::optional<RowDifference> kind = Compared(row);
-    const auto at = differences_.begin() + (FirstFrom(row) - differences_.cbegin());
-    const int index = static_cast<int>(at - differences_.begin());
+    const int index = static_cast<int>(FirstFrom(row) - differences_.cbegin());
+    const auto at = differences_.begin() + index;
     const bool listed = at != differences_.end() && at->row == row;
     if (listed && kind) {
         at->kind = *kind;
