@@ -35,7 +35,24 @@ void CommandLine::AddArgument(const QString& name, const QString& help, const QS
     parser_.addPositionalArgument(name, help, syntax);
 }
 
-void CommandLine::AddOption(const QCommandLineOption& option) { parser_.addOption(option); }
+void CommandLine::AddOption(const QCommandLineOption& option) {
+    parser_.addOption(option);
+    options_.push_back(option);
+}
+
+// The parser keeps an option's last value alone: one given twice is refused, not read as one.
+std::optional<QString> CommandLine::RepeatedOption() const {
+    QStringList seen;
+    for (const QString& name : parser_.optionNames()) {
+        QString longest = name;
+        for (const QCommandLineOption& option : options_) {
+            if (option.names().contains(name)) longest = option.names().back();
+        }
+        if (seen.contains(longest)) return QStringLiteral("--%1 is given twice; give it once.").arg(longest);
+        seen << longest;
+    }
+    return std::nullopt;
+}
 
 // The parser knows no subcommands: its usage line names the program alone.
 QString CommandLine::HelpText() const {
@@ -48,6 +65,8 @@ std::optional<int> CommandLine::Parse(const QStringList& arguments, qsizetype fe
         fault = parser_.errorText();
     } else if (parser_.isSet(help_)) {
         return PrintOut(HelpText()) ? Success : Refused;
+    } else if (const std::optional<QString> repeated = RepeatedOption()) {
+        fault = *repeated;
     } else if (const qsizetype given = parser_.positionalArguments().size(); given < fewest || given > most) {
         fault = given < fewest ? QStringLiteral("Too few arguments.") : QStringLiteral("Too many arguments.");
     } else {

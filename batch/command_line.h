@@ -52,10 +52,12 @@ public:
 
 private:
     [[nodiscard]] QString HelpText() const;
+    [[nodiscard]] std::optional<QString> RepeatedOption() const;
 
     QString command_;
     QCommandLineParser parser_;
     QCommandLineOption help_;
+    QList<QCommandLineOption> options_;
 };
 
 }  // namespace batch

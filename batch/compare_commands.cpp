@@ -1,21 +1,24 @@
 // wartime-files compare and merge: an original game folder and mods of it,
-// compared value by value as CSV, and merged into a new folder.
+// compared value by value as CSV, and merged into a new folder by the rule and
+// the choices of a choices file.
 
+#include "choices.h"
 #include "code_page.h"
 #include "command_line.h"
 #include "commands.h"
 #include "file_names.h"
 #include "folder_comparison.h"
 #include "merged_folder.h"
+#include "whole_files.h"
 
 #include <limits>
+#include <set>
 
 namespace batch {
 namespace {
 
 using folder_compare::FileComparison;
-using folder_compare::PairedFile;
-using folder_compare::Status;
+using folder_compare::FileDecision;
 
 enum { Conflicts = 3 };
 
@@ -24,6 +27,13 @@ QCommandLineOption CodePageOption() {
             QStringLiteral("The code page of bytes 128 to 255 in strings and type names: 1252 (Western, the default), 1250 "
                            "(Central European) or 1251 (Cyrillic)."),
             QStringLiteral("NUMBER"), QStringLiteral("1252")};
+}
+
+void AddFolderArguments(CommandLine& line) {
+    line.AddArgument(QStringLiteral("ORIGINAL"), QStringLiteral("The game's folder as it came; never written."));
+    line.AddArgument(QStringLiteral("MOD"), QStringLiteral("A mod's folder, in load order; never written."),
+                     QStringLiteral("MOD..."));
+    line.AddOption(CodePageOption());
 }
 
 // The folders of the command line, each checked to be one; or the exit code.
@@ -40,46 +50,124 @@ std::variant<std::vector<QString>, int> Folders(const CommandLine& line) {
     return folders;
 }
 
+// The folders compared, what the game would not read as the files say named
+// on standard error, and how many files are damaged.
 struct Compared {
-    std::vector<PairedFile> files;
-    std::vector<FileComparison> comparisons;
-    int damaged = 0;
-    int conflicts = 0;
+    folder_compare::FolderComparison folders;
+    std::vector<QString> headings;
+    std::size_t damaged = 0;
 };
 
-// Every file of the folders compared, the damaged ones named on standard error.
-std::optional<Compared> CompareAll(const std::vector<QString>& folders, common::CodePage page, bool merge) {
-    auto paired = folder_compare::PairFiles(folders);
-    std::vector<PairedFile>* files = ValueOrReport(paired);
-    if (!files) return std::nullopt;
-    Compared compared{std::move(*files), {}, 0, 0};
-    for (const PairedFile& file : compared.files) {
-        compared.comparisons.push_back(folder_compare::CompareFile(file, page, merge));
-        const FileComparison& comparison = compared.comparisons.back();
-        if (!comparison.damage.isEmpty()) {
-            PrintError(QStringLiteral("Damaged: %1").arg(comparison.damage));
-            ++compared.damaged;
-        }
-        for (const folder_compare::Difference& difference : comparison.differences)
-            compared.conflicts += difference.status == Status::Conflict ? 1 : 0;
+std::optional<Compared> CompareAll(const std::vector<QString>& folders) {
+    auto compared = folder_compare::CompareFolders(folders);
+    auto* comparison = ValueOrReport(compared);
+    if (!comparison) return std::nullopt;
+    Compared all{std::move(*comparison), folder_compare::ModHeadings({folders.begin() + 1, folders.end()}), 0};
+    for (const FileComparison& file : all.folders.files) {
+        for (const QString& note : file.notes) PrintError(note);
+        for (const folder_compare::Damage& damage : file.damage) PrintError(QStringLiteral("Damaged: %1").arg(damage.reason));
+        all.damaged += file.damage.empty() ? 0 : 1;
     }
-    return compared;
-}
-
-// The CSV of the differences; with `onlyConflicts`, of those alone.
-std::string DifferencesCsv(const Compared& compared, const std::vector<QString>& mods, bool withResult, bool onlyConflicts) {
-    std::string csv = folder_compare::ComparisonHeader(folder_compare::ModHeadings(mods), withResult);
-    for (std::size_t i = 0; i < compared.files.size(); ++i) {
-        for (const folder_compare::Difference& difference : compared.comparisons[i].differences) {
-            if (!onlyConflicts || difference.status == Status::Conflict)
-                csv += folder_compare::DifferenceLine(compared.files[i], difference, withResult);
-        }
-    }
-    return csv;
+    return all;
 }
 
 std::optional<common::CodePage> PageOf(const CommandLine& line) {
     return common::CodePageNumbered(line.Parser().value(QStringLiteral("code-page")).toInt());
+}
+
+// The choices file of --decisions, read against the folders; none when there is
+// none, or the exit code.
+std::variant<folder_compare::DecisionsFile, int> Decisions(const QString& path, const Compared& compared, common::CodePage page) {
+    if (path.isEmpty()) return folder_compare::DecisionsFile{};
+    auto read = file_access::ReadBytes(path);
+    const QByteArray* bytes = ValueOrReport(read);
+    if (!bytes) return Refused;
+    std::variant<folder_compare::DecisionsFile, QString> decisions =
+        folder_compare::ReadDecisions(file_access::View(*bytes), compared.folders.folders, compared.headings, page);
+    if (const auto* refusal = std::get_if<QString>(&decisions)) {
+        PrintError(QStringLiteral("Not merged: %1, %2. No file was written.").arg(file_access::ShownName(path), *refusal));
+        return Refused;
+    }
+    if (std::get<folder_compare::DecisionsFile>(decisions).readAsCodePage) {
+        PrintError(QStringLiteral("%1 is not UTF-8; it was read as %2.")
+                       .arg(file_access::ShownName(path), QString::fromStdString(common::CodePageName(page))));
+    }
+    return std::move(std::get<folder_compare::DecisionsFile>(decisions));
+}
+
+// Every file decided by the choices that hold and the rule, the stale choices
+// named on standard error.
+std::vector<FileDecision> DecideAll(const Compared& compared, const folder_compare::DecisionsFile& decisions, bool preferLater,
+                                    common::CodePage page) {
+    std::set<std::pair<QString, std::string>> used;
+    const folder_compare::ChoiceAt choiceAt = [&](const FileComparison& file, const common::Difference& difference) {
+        const std::pair<QString, std::string> key{folder_compare::FileKey(file.file.shown),
+                                                  folder_compare::WhereText(file.file.kind, difference.place)};
+        const auto found = decisions.choices.find(key);
+        if (found == decisions.choices.end()) return static_cast<const folder_compare::Choice*>(nullptr);
+        used.insert(key);
+        return &found->second.choice;
+    };
+    std::vector<FileDecision> decided;
+    for (const FileComparison& file : compared.folders.files) {
+        decided.push_back(
+            folder_compare::DecideFile(compared.folders.folders, compared.headings, file, choiceAt, preferLater, page));
+        for (std::size_t i = 0; i < file.differences.size(); ++i) {
+            if (const auto& stale = decided.back().stale[i]) {
+                const std::string where = folder_compare::WhereText(file.file.kind, file.differences[i].place);
+                PrintError(QStringLiteral("Stale choice, not applied: %1.")
+                               .arg(folder_compare::StaleText(file.file.shown, where, *stale)));
+            }
+        }
+    }
+    for (const auto& [key, line] : decisions.choices) {
+        if (used.contains(key)) continue;
+        const folder_compare::Staleness gone{folder_compare::Staleness::Why::PlaceGone, {}, {}, {}};
+        PrintError(QStringLiteral("Stale choice, not applied: %1.").arg(folder_compare::StaleText(line.file, line.where, gone)));
+    }
+    return decided;
+}
+
+struct Merged {
+    std::vector<folder_compare::MergedFile> files;
+    std::size_t open = 0;  // places no choice or rule decides
+    QStringList refusals;
+};
+
+Merged MergeAll(const Compared& compared, const std::vector<FileDecision>& decided) {
+    Merged merged;
+    for (std::size_t f = 0; f < compared.folders.files.size(); ++f) {
+        const FileComparison& file = compared.folders.files[f];
+        for (std::size_t i = 0; i < file.differences.size(); ++i) {
+            const bool open = decided[f].resolutions[i].from == common::Resolution::From::Open;
+            merged.open += open && !decided[f].leftOut && file.differences[i].status == common::Status::Conflict ? 1 : 0;
+        }
+        std::variant<std::optional<folder_compare::MergedFile>, QString> made = folder_compare::MergeFile(file, decided[f]);
+        if (const auto* refusal = std::get_if<QString>(&made)) {
+            merged.refusals << *refusal;
+        } else if (const auto& each = std::get<std::optional<folder_compare::MergedFile>>(made)) {
+            merged.files.push_back(*each);
+        }
+    }
+    return merged;
+}
+
+// The CSV of the differences, with what the merge takes where it was decided; with `onlyOpen`, of the open conflicts alone.
+std::string DifferencesCsv(const Compared& compared, common::CodePage page, const std::vector<FileDecision>* decided,
+                           bool onlyOpen = false) {
+    std::string csv = folder_compare::CsvHeader(compared.headings, decided != nullptr);
+    for (std::size_t f = 0; f < compared.folders.files.size(); ++f) {
+        const FileComparison& file = compared.folders.files[f];
+        const FileDecision* decision = decided ? &(*decided)[f] : nullptr;
+        for (std::size_t i = 0; i < file.differences.size(); ++i) {
+            const bool open = decision && !decision->leftOut &&
+                              decision->resolutions[i].from == common::Resolution::From::Open &&
+                              file.differences[i].status == common::Status::Conflict;
+            if (!onlyOpen || open)
+                csv += folder_compare::CsvLine(file, i, page, decision, compared.folders.folders, compared.headings);
+        }
+    }
+    return csv;
 }
 
 }  // namespace
@@ -90,21 +178,19 @@ int Compare(const QStringList& arguments) {
                                     "changes, paired by their paths in any letter case, and prints CSV: a line per value "
                                     "that some mod changes (File, Kind, Where, Original, a column per mod, Status). A "
                                     "record is compared field by field, a string table row by row, Tartypes.txt line by "
-                                    "line, any other file whole. Status: changed, same change, conflict (two mods differ "
-                                    "from the original and from each other), added, removed, damaged. Exit code 0 once "
-                                    "compared; 1 when a file cannot be read as its kind."));
-    line.AddArgument(QStringLiteral("ORIGINAL"), QStringLiteral("The game's folder as it came."));
-    line.AddArgument(QStringLiteral("MOD"), QStringLiteral("A mod's folder, in load order."), QStringLiteral("MOD..."));
-    line.AddOption(CodePageOption());
+                                    "line, any other file whole, by its size and SHA-256. Status: changed, same change, "
+                                    "conflict (two mods differ from the original and from each other), added, shorter (a "
+                                    "mod's table ends before the original's; it leaves those rows alone), damaged. Exit "
+                                    "code 0 once compared; 1 when a file cannot be read as its kind."));
+    AddFolderArguments(line);
     if (const std::optional<int> done = line.Parse(arguments, 2, std::numeric_limits<qsizetype>::max())) return *done;
     const std::optional<common::CodePage> page = PageOf(line);
     if (!page) return line.Fault(QStringLiteral("--code-page takes 1252, 1250 or 1251."));
     auto folders = Folders(line);
     if (const int* exit = std::get_if<int>(&folders)) return *exit;
-    const std::vector<QString>& all = std::get<std::vector<QString>>(folders);
-    const std::optional<Compared> compared = CompareAll(all, *page, false);
+    const std::optional<Compared> compared = CompareAll(std::get<std::vector<QString>>(folders));
     if (!compared) return Refused;
-    if (!PrintOut(DifferencesCsv(*compared, {all.begin() + 1, all.end()}, false, false))) return Refused;
+    if (!PrintOut(DifferencesCsv(*compared, *page, nullptr))) return Refused;
     return compared->damaged > 0 ? Refused : Success;
 }
 
@@ -113,25 +199,29 @@ int Merge(const QStringList& arguments) {
                      QStringLiteral("Merges mods of an original game folder into a new folder: every file that some mod "
                                     "changes or adds, and no other, each value taken from the mod that changed it (a "
                                     "record field by field, a string table row by row, Tartypes.txt line by line, any other "
-                                    "file whole). Prints compare's CSV with the value written (Result). A value two mods "
-                                    "changed differently is a conflict: nothing is written and the exit code is 3, unless "
-                                    "--prefer-later. The folder is built beside OUT and put in its place whole."));
-    line.AddArgument(QStringLiteral("ORIGINAL"), QStringLiteral("The game's folder as it came; never written."));
-    line.AddArgument(QStringLiteral("MOD"), QStringLiteral("A mod's folder, in load order; never written."),
-                     QStringLiteral("MOD..."));
+                                    "file whole), or as a choices file (--decisions) says. Prints compare's CSV with the "
+                                    "value written (Result) and the choice applied (Take). A value two mods changed "
+                                    "differently is a conflict: nothing is written and the exit code is 3, unless a choice "
+                                    "or --prefer-later decides it. The folder is built beside OUT and put in its place whole."));
+    AddFolderArguments(line);
     const QCommandLineOption into(QStringLiteral("into"),
                                   QStringLiteral("The merged folder: one that does not exist, or an empty one, outside the "
                                                  "original and the mods."),
                                   QStringLiteral("OUT"));
+    const QCommandLineOption decisionsFile(
+        QStringLiteral("decisions"),
+        QStringLiteral("A choices file: compare's (or merge's) CSV with a Take column. On each line whose Take is not empty, "
+                       "a mod's column name takes that mod's value there, Original the original's, Result the line's "
+                       "Result column, and \"leave out\" writes no such file. A choice whose values changed since is "
+                       "stale: it is named on standard error and not applied."),
+        QStringLiteral("FILE"));
     const QCommandLineOption preferLater(QStringLiteral("prefer-later"),
-                                         QStringLiteral("Resolves each conflict with the value of the last mod on the command "
-                                                        "line that changed it, as a mod manager's load order does."));
+                                         QStringLiteral("Resolves each conflict no choice decides with the value of the last "
+                                                        "mod on the command line that changed it, as a mod manager's load "
+                                                        "order does."));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"),
                                     QStringLiteral("Prints what would be written, and writes nothing."));
-    line.AddOption(into);
-    line.AddOption(preferLater);
-    line.AddOption(dryRun);
-    line.AddOption(CodePageOption());
+    for (const QCommandLineOption& option : {into, decisionsFile, preferLater, dryRun}) line.AddOption(option);
     if (const std::optional<int> done = line.Parse(arguments, 2, std::numeric_limits<qsizetype>::max())) return *done;
     if (!line.Parser().isSet(into)) return line.Fault(QStringLiteral("Give the merged folder with --into OUT."));
     const std::optional<common::CodePage> page = PageOf(line);
@@ -139,48 +229,43 @@ int Merge(const QStringList& arguments) {
     auto folders = Folders(line);
     if (const int* exit = std::get_if<int>(&folders)) return *exit;
     const std::vector<QString>& all = std::get<std::vector<QString>>(folders);
-    const std::vector<QString> mods(all.begin() + 1, all.end());
     const QString out = line.Parser().value(into);
     if (const std::optional<QString> refusal = folder_compare::RefuseOut(out, all)) {
         PrintError(QStringLiteral("Not merged: %1").arg(*refusal));
         return Refused;
     }
 
-    const std::optional<Compared> compared = CompareAll(all, *page, true);
+    const std::optional<Compared> compared = CompareAll(all);
     if (!compared) return Refused;
-    if (compared->damaged > 0) {
-        (void)PrintOut(DifferencesCsv(*compared, mods, false, false));
-        PrintError(QStringLiteral("Not merged: a damaged file cannot be merged. Nothing was written."));
-        return Refused;
-    }
-    if (compared->conflicts > 0 && !line.Parser().isSet(preferLater)) {
-        (void)PrintOut(DifferencesCsv(*compared, mods, false, true));
-        PrintError(QStringLiteral("Not merged: %1 %2 changed differently by two mods, so nothing was written. --prefer-later "
-                                  "takes, for each, the value of the last mod on the command line that changed it.")
-                       .arg(compared->conflicts)
-                       .arg(compared->conflicts == 1 ? QStringLiteral("value is") : QStringLiteral("values are")));
+    auto decisions = Decisions(line.Parser().value(decisionsFile), *compared, *page);
+    if (const int* exit = std::get_if<int>(&decisions)) return *exit;
+    const std::vector<FileDecision> decided = DecideAll(*compared, std::get<folder_compare::DecisionsFile>(decisions),
+                                                        line.Parser().isSet(preferLater), *page);
+    const Merged merged = MergeAll(*compared, decided);
+    if (merged.open > 0) {
+        (void)PrintOut(DifferencesCsv(*compared, *page, &decided, true));
+        PrintError(QStringLiteral("Not merged: %1 %2 changed differently by two mods, so nothing was written. A choices "
+                                  "file (--decisions) decides each, or --prefer-later takes, for each, the value of the "
+                                  "last mod on the command line that changed it.")
+                       .arg(merged.open)
+                       .arg(merged.open == 1 ? QStringLiteral("value is") : QStringLiteral("values are")));
         return Conflicts;
     }
-    std::vector<folder_compare::MergedFile> merged;
-    QStringList refusals;
-    for (std::size_t i = 0; i < compared->files.size(); ++i) {
-        const FileComparison& comparison = compared->comparisons[i];
-        if (!comparison.mergeRefusal.isEmpty()) refusals << comparison.mergeRefusal;
-        if (comparison.merged) merged.push_back({compared->files[i].shown, *comparison.merged});
-    }
-    if (!refusals.isEmpty()) {
-        for (const QString& refusal : refusals) PrintError(refusal);
+    if (!merged.refusals.isEmpty()) {
+        (void)PrintOut(DifferencesCsv(*compared, *page, &decided));
+        for (const QString& refusal : merged.refusals) PrintError(refusal);
         PrintError(QStringLiteral("Not merged: nothing was written."));
         return Refused;
     }
-    if (!PrintOut(DifferencesCsv(*compared, mods, true, false))) return Refused;
+    if (!PrintOut(DifferencesCsv(*compared, *page, &decided))) return Refused;
     if (line.Parser().isSet(dryRun)) return Success;
-    if (const std::optional<QString> failure = folder_compare::WriteMergedFolder(out, merged)) {
+    const std::vector<folder_compare::MergeInput> inputs = folder_compare::InputsOf(compared->folders.files);
+    if (const std::optional<QString> failure = folder_compare::WriteMergedFolder(out, merged.files, inputs)) {
         PrintError(*failure);
         return Refused;
     }
     PrintError(QStringLiteral("Merged %1 into %2.")
-                   .arg(merged.size() == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(merged.size()),
+                   .arg(merged.files.size() == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(merged.files.size()),
                         file_access::ShownName(out)));
     return Success;
 }

@@ -1,13 +1,16 @@
 // How long the record table takes to show a folder of 1,000 TModXYZ.dat files,
-// and the comparison window an original and two mods of as many, against
-// reading the same files plainly.
+// and the comparison window an original and two mods of as many, or of files of
+// every kind, against reading the same files plainly.
 #include "folder_table.h"
+#include "mod_folders.h"
 #include "record_compare_window.h"
 #include "scripted_file_dialog.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -97,5 +100,48 @@ void BareRead3000(benchmark::State& state) {
     }
 }
 BENCHMARK(BareRead3000)->Unit(benchmark::kMillisecond);
+
+// The sample folders of compare_vs_cat: an original of 1,000 records, 5 full
+// string tables and 200 worst-case models, and two mods of 300 records, 2
+// tables and 20 models each; and every file a comparison of them reads (each
+// mod's, and the original's of the same paths).
+struct FoldersAllKinds {
+    QTemporaryDir root;
+    QStringList folders;
+    QStringList read;
+    FoldersAllKinds() {
+        samples::MakeLargeModFolders(root.path().toStdString());
+        for (const char* name : {"original", "mod_a", "mod_b"}) folders << root.filePath(name);
+        QSet<QString> paths;
+        for (const QString& mod : {folders[1], folders[2]}) {
+            QDirIterator files(mod, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString path = files.next();
+                paths << path << QDir(folders[0]).filePath(QDir(mod).relativeFilePath(path));
+            }
+        }
+        read = paths.values();
+    }
+};
+
+// Pairing, reading and comparing every kind, with each file's contents, and filling the window's table under its view.
+void CompareFolderAllKinds(benchmark::State& state) {
+    FoldersAllKinds sample;
+    ScriptedFileDialog dialog;
+    target_model::RecordCompareWindow window(dialog, nullptr);
+    for (auto _ : state) benchmark::DoNotOptimize(window.Open(sample.folders));
+}
+BENCHMARK(CompareFolderAllKinds)->Unit(benchmark::kMillisecond);
+
+void BareReadAllKinds(benchmark::State& state) {
+    FoldersAllKinds sample;
+    for (auto _ : state) {
+        for (const QString& path : sample.read) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) benchmark::DoNotOptimize(file.readAll());
+        }
+    }
+}
+BENCHMARK(BareReadAllKinds)->Unit(benchmark::kMillisecond);
 
 }  // namespace

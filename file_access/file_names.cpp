@@ -167,8 +167,8 @@ std::variant<OpenedFile, QString> OpenFile(QFile& file, const QString& path, QIO
 
 namespace {
 
-// The folder's regular files (links to them followed) and its folders (links
-// not followed) whose names the test accepts.
+// The folder's regular files (links to them followed), its folders and its
+// links to folders, whose names the test accepts.
 FileResult<FolderEntries> ReadEntries(const QString& folder, const std::function<bool(QStringView name)>& accepts) {
     const QByteArray folderBytes = BytesOfName(folder);
     const std::unique_ptr<DIR, ClosesFolder> dir(::opendir(folderBytes.constData()));
@@ -184,14 +184,19 @@ FileResult<FolderEntries> ReadEntries(const QString& folder, const std::function
         if (!accepts(name)) continue;
         bool isFile = entry->d_type == DT_REG;
         bool isFolder = entry->d_type == DT_DIR;
+        bool isLinkedFolder = false;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat target {};
-            isFile = ::fstatat(folderHandle, entry->d_name, &target, 0) == 0 && S_ISREG(target.st_mode);
-            isFolder = entry->d_type == DT_UNKNOWN && ::fstatat(folderHandle, entry->d_name, &target, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       S_ISDIR(target.st_mode);
+            struct stat itself {};
+            const bool leads = ::fstatat(folderHandle, entry->d_name, &target, 0) == 0;
+            const bool link = ::fstatat(folderHandle, entry->d_name, &itself, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(itself.st_mode);
+            isFile = leads && S_ISREG(target.st_mode);
+            isFolder = leads && S_ISDIR(target.st_mode) && !link;
+            isLinkedFolder = leads && S_ISDIR(target.st_mode) && link;
         }
         if (isFile) entries.files << name;
         if (isFolder) entries.folders << name;
+        if (isLinkedFolder) entries.linkedFolders << name;
     }
     return entries;
 }

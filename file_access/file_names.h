@@ -65,10 +65,11 @@ struct OpenedFile {
 // Error as ListFiles'.
 [[nodiscard]] FileResult<QStringList> ListFolders(const QString& folder);
 
-// Both at once, in the order the folder lists them.
+// Both at once, in the order the folder lists them, and the links to folders apart.
 struct FolderEntries {
     QStringList files;
     QStringList folders;
+    QStringList linkedFolders;
 };
 [[nodiscard]] FileResult<FolderEntries> ListEntries(const QString& folder);
 

@@ -1,86 +1,88 @@
 #pragma once
 // A game's folder as it came (the original) and mods of it, each a folder of
-// the files it changes, compared file by file and value by value: a record
-// field by field, a string table row by row, the type list line by line, any
-// other file whole. Each value goes by the one rule of versions made from the
-// same original: what one mod changed is taken, what several changed alike is
-// taken once, what two changed differently is a conflict.
+// the files it changes, paired file by file and compared by each kind's own
+// comparison: a record field by field, a string table row by row, the type
+// list line by line, any other file whole, told apart by its size and SHA-256.
+// What each finds is plain values; the text of a value is made here once, for
+// the CSV the command line prints and the windows alike.
 
 #include "code_page.h"
+#include "file_blocks.h"
 #include "file_error.h"
-#include "str_format.h"
+#include "list_versions.h"
+#include "version_rule.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace folder_compare {
 
 enum class Kind { Record, Strings, Types, Model, File };
 [[nodiscard]] std::string KindName(Kind kind);  // "record", "strings", "types", "model", "file"
-
-enum class Status { Changed, SameChange, Conflict, Added, Removed, Damaged };
-[[nodiscard]] std::string StatusName(Status status);  // "changed", "same change", …
+[[nodiscard]] Kind KindOfPath(const QString& path);
 
 // One file across the folders, paired by its path below each in any letter
 // case, as the game's file system pairs names.
 struct PairedFile {
-    QString shown;  // the path below the folder, as the original names it (else the first mod that has it)
+    QString shown;  // the path below the folders: each folder of it spelled as the original spells it, else as
+                    // the first mod that has it; the name as the original's, else the first mod's
     Kind kind;
     std::vector<QString> paths;  // the file in each folder, the original first; empty where a folder lacks it
 };
 
-// Every file of the folders (the original first), in path order. Errors: a
-// folder that cannot be listed, and two names in one folder that differ in
-// letter case only.
+// Every file of the folders (the original first), in path order; a link to a
+// folder is followed. Errors: a folder that cannot be listed, two names in one
+// folder that differ in letter case only, and a link that leads back to a
+// folder above it.
 [[nodiscard]] file_access::FileResult<std::vector<PairedFile>> PairFiles(const std::vector<QString>& folders);
 
-// How each mod's column is headed: its folder's name, or the path as given
-// where two names are the same.
+// How each mod's column is headed: its folder's name, or where that is
+// another mod's (in any letter case) or a column of the comparison's own, its
+// path as given, numbered where that is not enough: every heading differs.
 [[nodiscard]] std::vector<QString> ModHeadings(const std::vector<QString>& mods);
+// The comparison's own columns: File, Kind, Where, Original, Status, Result, Take.
+[[nodiscard]] bool IsOwnColumn(const QString& heading);
 
-// One value that some mod changes.
-struct Difference {
-    std::string where;  // "Armor", "Header", "Tail", "byte 50", a row or type number; "" for a whole file
-    std::vector<std::optional<std::string>> values;  // the original's, then each mod's; none where it lacks the file, row or line
-    Status status;
-    int winner;  // whose value a merge takes: -1 the original, else the mod (in a conflict, the last that changed it)
-    [[nodiscard]] const std::optional<std::string>& Result() const { return values[static_cast<std::size_t>(winner + 1)]; }
+struct Damage {
+    std::size_t version;  // 0 the original
+    QString reason;       // names the file
 };
 
+// A file some mod has, compared across the folders.
 struct FileComparison {
-    std::vector<Difference> differences;
-    QString damage;                     // why a version cannot be read as its kind, naming it; empty when all can
-    std::optional<std::string> merged;  // the merged file's bytes, when asked for and some mod changes the file
-    QString mergeRefusal;               // why the merged file cannot be written (a string table too large)
+    PairedFile file;
+    std::vector<common::Difference> differences;  // in place order; a damaged file's one Whole difference
+    std::vector<Damage> damage;                   // the versions that cannot be read as the kind, and why
+    QStringList notes;                            // what the game would read otherwise: a type list's LF line ends
+    bool whole = false;                           // compared whole (a model, another file, one the original lacks)
+    std::vector<std::optional<file_access::FileStamp>> stamps;  // each version as it was read; none where it lacks the file
+    std::string originalHead;                                   // a record's bytes 0 to 73, to merge onto
+    common::Lines originalLines;                                // a list's rows, to merge onto
 };
 
-// A version of a file as its kind reads it.
-struct Version {
-    std::string bytes;
-    string_editor::StringList lines;  // a string table's rows, the type list's lines
+// The file compared across its versions: no differences where every version is
+// byte for byte the same, whatever it holds.
+[[nodiscard]] FileComparison CompareFile(const PairedFile& file);
+
+struct FolderComparison {
+    std::vector<QString> folders;        // the original, then the mods
+    std::vector<FileComparison> files;   // every file that some mod changes or cannot be read, in path order
 };
 
-struct FileVersions {
-    std::vector<std::optional<Version>> versions;  // the original first; none where a folder lacks the file
-    QString damage;                                // the first version that cannot be read as its kind, and why
-};
+// Pairs the folders' files and compares each that some mod has.
+[[nodiscard]] file_access::FileResult<FolderComparison> CompareFolders(const std::vector<QString>& folders);
 
-// Every version of the file, read as its kind.
-[[nodiscard]] FileVersions ReadVersions(const PairedFile& file);
-
-// The file's differences; with `merge`, also the merged file: the original's
-// with every change taken from its winner (a string table saved in the string
-// file form, the type list with CR LF line ends, any other file the winner's).
-[[nodiscard]] FileComparison CompareVersions(const PairedFile& file, const FileVersions& read, common::CodePage page, bool merge);
-// The same, reading the versions first; a file no mod has is not read.
-[[nodiscard]] FileComparison CompareFile(const PairedFile& file, common::CodePage page, bool merge);
-
-// The CSV lines: the header File, Kind, Where, Original, one column per mod,
-// Status (and Result); a line per difference, LF-ended, names as their bytes.
-[[nodiscard]] std::string ComparisonHeader(const std::vector<QString>& modHeadings, bool withResult);
-[[nodiscard]] std::string DifferenceLine(const PairedFile& file, const Difference& difference, bool withResult);
+// The text of a place ("Armor", "Header", "Tail", "byte 50", a row counted
+// from 1, a type number, "rows 6 to 7", "" for the whole file) and of a
+// version's value there ("7", "07000000", "17 bytes, sha256 9f86d081", a
+// string as lunvarre's CSV escapes it, "ends after row 5"; "" where it lacks it).
+[[nodiscard]] std::string WhereText(Kind kind, const common::Place& place);
+[[nodiscard]] std::string ValueText(Kind kind, const common::Place& place, const std::optional<common::Value>& value,
+                                    common::CodePage page);
+// The place a Where text names in a file of the kind, if it names one.
+[[nodiscard]] std::optional<common::Place> PlaceOfWhere(Kind kind, std::string_view where);
 
 }  // namespace folder_compare

@@ -512,8 +512,8 @@ TEST_F(CompareMergeTest, ComparesEachKindValueByValue) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
               "File,Kind,Where,Original,a,b,Status\n"
-              "models/cube.3dz,model,,5,6,,changed\n"
-              "new.bin,file,,,,3,added\n"
+              "models/cube.3dz,model,,\"5 bytes, sha256 9372c470\",\"6 bytes, sha256 34d3bf97\",,changed\n"
+              "new.bin,file,,,,\"3 bytes, sha256 11507a0e\",added\n"
               "Tartypes.txt,types,1,Ship,Boat,Boat,same change\n"
               "Tartypes.txt,types,2,,,Flak,added\n"
               "text/PNAMES.STR,strings,2,two,TWO,two,changed\n"
@@ -527,7 +527,8 @@ TEST_F(CompareMergeTest, ComparesEachKindValueByValue) {
     const Finished escaped = Run("wartime-files", {"compare", "orig", "c", "d"});
     EXPECT_EQ(escaped.exitCode, 1);
     EXPECT_NE(escaped.out.find("text/PNAMES.STR,strings,1,one,\"\\x01\\x02"), std::string::npos) << escaped.out;
-    EXPECT_NE(escaped.out.find("TMod004.dat,record,,,,,damaged"), std::string::npos) << escaped.out;
+    EXPECT_NE(escaped.out.find("TMod004.dat,record,,\"78 bytes, sha256 "), std::string::npos) << escaped.out;
+    EXPECT_NE(escaped.out.find(",\"5 bytes, sha256 f9b0078b\",damaged\n"), std::string::npos) << escaped.out;
     EXPECT_NE(escaped.err.find("d/TMod004.dat: it is 5 bytes long"), std::string::npos) << escaped.err;
     Put("d/tmod004.dat", "x");
     const Finished twice = Run("wartime-files", {"compare", "orig", "d"});
@@ -567,7 +568,7 @@ TEST_F(CompareMergeTest, MergesIntoANewFolderOrNothing) {
         EXPECT_EQ(QDir(Path("a")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 6) << c.name;
         EXPECT_EQ(QDir(Path(".")).entryList({".out.merging*"}, QDir::AllEntries | QDir::Hidden).size(), 0) << c.name;
         if (std::string(c.name) == "DryRun") {
-            EXPECT_NE(run.out.find(",Status,Result\n"), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find(",Status,Result,Take\n"), std::string::npos) << run.out;
         }
     }
     // Every byte as the rule says, read back with the tools' own readers.
@@ -581,8 +582,10 @@ TEST_F(CompareMergeTest, MergesIntoANewFolderOrNothing) {
     EXPECT_EQ(ReadBytes(Path("out/new.bin")), "new");
     EXPECT_FALSE(QFile::exists(Path("out/TMod006.dat")));  // no mod changed it
 
-    // Every byte of a string kept through a merge.
+    // Every byte of a string kept through a merge; the rows a table ends before stay.
     const Finished bytes = Run("wartime-files", {"merge", "orig", "c", "--into", "every"});
     EXPECT_EQ(bytes.exitCode, 0) << bytes.err;
-    EXPECT_EQ(ReadBytes(Path("every/text/PNAMES.STR")), ReadBytes(Path("c/text/PNAMES.STR")));
+    string_editor::StringList rows = {"", "two", "three"};
+    for (int code = 1; code < 256; ++code) rows.front() += static_cast<char>(code);
+    EXPECT_EQ(ReadBytes(Path("every/text/PNAMES.STR")), StrImage(rows));
 }

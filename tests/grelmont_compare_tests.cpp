@@ -1,8 +1,9 @@
 // grelmont's comparison of an original folder with mods: the questions that
-// open it, the statuses, the choices and their undo, the filter and the walk
-// through conflicts, and the merged files it saves, which are the merge's own.
-#include "folder_comparison.h"
+// open it, every kind of file in one table, the choices of each form and their
+// undo, the load order, the choices file, and merged folders that are
+// wartime-files merge's own and never come from a stale read.
 #include "record_compare_window.h"
+#include "str_format.h"
 #include "support/scripted_file_dialog.h"
 #include "support/test_files.h"
 #include "target_model_window.h"
@@ -11,10 +12,13 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QBrush>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +28,8 @@
 
 namespace {
 
+using target_model::RecordCompareModel;
+
 class CompareWindowTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -31,6 +37,8 @@ protected:
         Put("orig/TMod004.dat", Record({}));
         Put("orig/TMod005.dat", Record({}));
         Put("orig/TMod006.dat", Record({}) + "tail");
+        Put("orig/PNAMES.STR", Strings({"Tank", "Ship", "Flak"}));
+        Put("orig/Tartypes.txt", "Tank\r\nShip\r\n");
         Put("a/TMOD004.DAT", Record({{8, 7}}));    // Armor
         Put("b/TMod004.dat", Record({{20, 33}}));  // Score
         Put("a/TMod005.dat", Record({{8, 8}}));    // Armor both, differently
@@ -38,6 +46,11 @@ protected:
         Put("a/TMod006.dat", Record({{12, 5}}) + "tail");  // Width alike
         Put("b/TMod006.dat", Record({{12, 5}}) + "tail");
         Put("a/TMod009.dat", Record({{0, 9}}));  // a file the original lacks
+        Put("a/PNAMES.STR", Strings({"Tank", "Boat"}));  // ends early, and changes a row
+        Put("b/pnames.str", Strings({"Tank", "Ship", "Flak", "Bunker"}));
+        Put("b/Tartypes.txt", "Tank\nLight ship\n");  // LF alone
+        Put("a/readme.txt", "from a");
+        Put("b/readme.txt", "from b");
         Put("c/TMod006.dat", Record({{14, 1}}) + "tail");
         window_ = std::make_unique<TargetModelWindow>(&dialog_);
     }
@@ -54,6 +67,9 @@ protected:
         for (const auto& [column, value] : bytes) file[static_cast<std::size_t>(4 + column)] = static_cast<char>(value);
         return file;
     }
+    static std::string Strings(const string_editor::StringList& rows) {
+        return std::get<std::string>(string_editor::BuildStrImage(rows));
+    }
 
     void Open(const QStringList& mods) {
         QStringList paths;
@@ -63,22 +79,40 @@ protected:
         ASSERT_NE(compare_, nullptr);
         view_ = compare_->findChild<QTableView*>("Differences");
     }
-    // The rows as File, Field and Status, in the order on screen.
+    // The rows as File, Where and Status, in the order on screen.
     QStringList Rows() const {
         QStringList rows;
-        const int status = view_->model()->columnCount() - 1;
-        for (int r = 0; r < view_->model()->rowCount(); ++r) rows << Cell(r, 0) + ' ' + Cell(r, 1) + ' ' + Cell(r, status);
+        for (int r = 0; r < view_->model()->rowCount(); ++r)
+            rows << Cell(r, RecordCompareModel::FileColumn) + ' ' + Cell(r, RecordCompareModel::WhereColumn) + ' ' +
+                        Cell(r, RecordCompareModel::StatusColumn);
         return rows;
     }
     QString Cell(int row, int column) const { return view_->model()->index(row, column).data().toString(); }
-    int RowOf(const QString& file, const QString& field) const {
+    QString Result(const QString& file, const QString& where) const { return Cell(RowOf(file, where), RecordCompareModel::ResultColumn); }
+    QString Status(const QString& file, const QString& where) const { return Cell(RowOf(file, where), RecordCompareModel::StatusColumn); }
+    int RowOf(const QString& file, const QString& where) const {
         for (int r = 0; r < view_->model()->rowCount(); ++r) {
-            if (Cell(r, 0) == file && Cell(r, 1) == field) return r;
+            if (Cell(r, RecordCompareModel::FileColumn) == file && Cell(r, RecordCompareModel::WhereColumn) == where) return r;
         }
         return -1;
     }
-    QString Status() const { return compare_->findChild<QLabel*>("StatusLine")->text(); }
+    void Pick(const QString& file, const QString& where, int column) {
+        view_->setCurrentIndex(view_->model()->index(RowOf(file, where), column));
+    }
+    QString StatusLine() const { return compare_->findChild<QLabel*>("StatusLine")->text(); }
     void Trigger(const char* action) { compare_->findChild<QAction*>(action)->trigger(); }
+    QString UndoText() const { return compare_->findChild<QAction*>("Undo")->text(); }
+
+    // Every file below the folder, by its path below it, with its bytes.
+    std::map<QString, std::string> Tree(const QString& folder) const {
+        std::map<QString, std::string> files;
+        QDirIterator it(Path(folder), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files[QDir(Path(folder)).relativeFilePath(path)] = ReadBytes(path);
+        }
+        return files;
+    }
 
     QTemporaryDir folder_;
     ScriptedFileDialog dialog_;
@@ -105,116 +139,240 @@ TEST_F(CompareWindowTest, OpensAfterTwoFolderQuestions) {
     EXPECT_EQ(requests.back().title, "Choose a mod folder");
     EXPECT_TRUE(requests.back().folder);
     auto* opened = window_->findChild<target_model::RecordCompareWindow*>("RecordCompare");
-    EXPECT_EQ(opened->windowTitle(),
-              QStringLiteral("Compare %1 with %2[*] - grelmont " TOOLS_VERSION).arg(Path("orig"), Path("a")));
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("[*]Compare %1 with %2 - grelmont " TOOLS_VERSION).arg(Path("orig"), Path("a")));
 }
 
-TEST_F(CompareWindowTest, ShowsEachStatusAndTakesTheChosenValues) {
+TEST_F(CompareWindowTest, ShowsEveryKindAsTheCommandLineDoes) {
     Open({"a", "b"});
     const QAbstractItemModelTester tester(qobject_cast<QSortFilterProxyModel*>(view_->model())->sourceModel(),
                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
-    EXPECT_EQ(Rows(), (QStringList{"TMod004.dat Armor changed", "TMod004.dat Score changed", "TMod005.dat Armor conflict",
-                                   "TMod006.dat Width same change", "TMod009.dat whole file added"}));
-    const QLabel* count = compare_->findChild<QLabel*>("DifferenceCount");
-    EXPECT_EQ(count->text(), "Showing 5 of 5 differences, 1 conflict open");
-    const int conflict = RowOf("TMod005.dat", "Armor");
-    const int result = 5;  // File, Field, Original, a, b
-    EXPECT_EQ(Cell(conflict, result), QString());
-    EXPECT_EQ(view_->model()->index(RowOf("TMod004.dat", "Score"), 2).data().typeId(), QMetaType::LongLong);
+    EXPECT_EQ(Rows(), (QStringList{"PNAMES.STR 2 changed", "PNAMES.STR row 3 shorter", "PNAMES.STR 4 added",
+                                   "readme.txt  conflict", "Tartypes.txt 1 changed", "TMod004.dat Armor changed",
+                                   "TMod004.dat Score changed", "TMod005.dat Armor conflict", "TMod006.dat Width same change",
+                                   "TMod009.dat  added"}));
+    EXPECT_EQ(compare_->findChild<QLabel*>("DifferenceCount")->text(), "Showing 10 of 10 differences, 2 conflicts open");
+    const int shorter = RowOf("PNAMES.STR", "row 3");
+    EXPECT_EQ(Cell(shorter, RecordCompareModel::ModColumn(0)), "ends after row 2");
+    EXPECT_EQ(Cell(RowOf("readme.txt", ""), RecordCompareModel::ModColumn(0)), "6 bytes, sha256 950aac73");
+    EXPECT_EQ(view_->model()->index(RowOf("TMod004.dat", "Score"), RecordCompareModel::OriginalColumn).data().typeId(),
+              QMetaType::LongLong);
+    // Each cell says what a double-click does there, and a mod's heading names its whole folder.
+    const auto tip = [this](const char* file, const char* where, int column) {
+        return view_->model()->index(RowOf(file, where), column).data(Qt::ToolTipRole).toString();
+    };
+    EXPECT_EQ(tip("TMod005.dat", "Armor", RecordCompareModel::ModColumn(1)), "Double-click or Ctrl+Return: take 9 from b");
+    EXPECT_EQ(tip("TMod005.dat", "Armor", RecordCompareModel::OriginalColumn), "Double-click or Ctrl+Return: take 6 from the original");
+    EXPECT_TRUE(tip("TMod005.dat", "Armor", RecordCompareModel::ResultColumn).startsWith("Type a whole number from 0 to 255"));
+    EXPECT_EQ(view_->model()->headerData(RecordCompareModel::ModColumn(1), Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QDir::toNativeSeparators(Path("b")));
+}
 
-    // A double-click on b's cell takes its value, as one step of the history.
-    const QPoint cell = view_->visualRect(view_->model()->index(conflict, 4)).center();
-    QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, cell);
-    QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, cell);
-    EXPECT_EQ(Cell(conflict, result), "9");
-    EXPECT_EQ(Cell(conflict, 6), "chosen");
-    EXPECT_EQ(count->text(), "Showing 5 of 5 differences, 0 conflicts open");
-    EXPECT_TRUE(compare_->isWindowModified());
-    EXPECT_EQ(compare_->findChild<QAction*>("Undo")->text(), "&Undo Take Armor 9 from b");
+TEST_F(CompareWindowTest, EachFormOfChoiceIsOneStep) {
+    Open({"a", "b"});
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        const char* file;
+        const char* where;
+        QString result;
+        QString undo;
+    };
+    const std::vector<Case> cases = {
+        {"DoubleClickAMod",
+         [this] {
+             const QPoint cell =
+                 view_->visualRect(view_->model()->index(RowOf("TMod005.dat", "Armor"), RecordCompareModel::ModColumn(1))).center();
+             QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, cell);
+             QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, cell);
+         },
+         "TMod005.dat", "Armor", "9", "&Undo Take Armor 9 from b"},
+        {"TheOriginal",
+         [this] {
+             Pick("TMod004.dat", "Armor", RecordCompareModel::OriginalColumn);
+             Trigger("TakeValue");
+         },
+         "TMod004.dat", "Armor", "6", "&Undo Take Armor 6 from the original"},
+        {"TypedField",
+         [this] {
+             EXPECT_TRUE(view_->model()->setData(
+                 view_->model()->index(RowOf("TMod005.dat", "Armor"), RecordCompareModel::ResultColumn), " 12 "));
+         },
+         "TMod005.dat", "Armor", "12", "&Undo Armor 12 typed in TMod005.dat"},
+        {"TypedString",
+         [this] {
+             EXPECT_TRUE(view_->model()->setData(view_->model()->index(RowOf("PNAMES.STR", "2"), RecordCompareModel::ResultColumn),
+                                                 "Gun\\tboat"));
+         },
+         "PNAMES.STR", "2", "Gun\\tboat", "&Undo 2 Gun\\tboat typed in PNAMES.STR"},
+        {"LeaveOut",
+         [this] {
+             Pick("readme.txt", "", RecordCompareModel::ModColumn(0));
+             Trigger("LeaveOut");
+         },
+         "readme.txt", "", "left out", "&Undo Leave readme.txt out"},
+    };
+    for (const Case& c : cases) {
+        const QString before = Result(c.file, c.where);
+        c.choose();
+        EXPECT_EQ(Result(c.file, c.where), c.result) << c.name;
+        EXPECT_EQ(Status(c.file, c.where), "chosen") << c.name;
+        EXPECT_EQ(UndoText(), c.undo) << c.name;
+        EXPECT_TRUE(compare_->isWindowModified()) << c.name;
+        Trigger("Undo");
+        EXPECT_EQ(Result(c.file, c.where), before) << c.name;
+        EXPECT_FALSE(compare_->isWindowModified()) << c.name;
+    }
+    // Refused: a value out of range, a typed whole file, a shorter table.
+    EXPECT_FALSE(view_->model()->setData(view_->model()->index(RowOf("TMod005.dat", "Armor"), RecordCompareModel::ResultColumn), "300"));
+    EXPECT_TRUE(StatusLine().contains("\"300\" is outside 0 to 255")) << StatusLine().toStdString();
+    EXPECT_FALSE(view_->model()->setData(view_->model()->index(RowOf("TMod009.dat", ""), RecordCompareModel::ResultColumn), "1"));
+    Pick("PNAMES.STR", "row 3", RecordCompareModel::ModColumn(1));
+    Trigger("TakeValue");
+    EXPECT_TRUE(StatusLine().startsWith("Not taken: a table that ends early")) << StatusLine().toStdString();
+}
+
+TEST_F(CompareWindowTest, LoadOrderIsTheColumnsOrder) {
+    Open({"a", "b"});
+    Pick("TMod005.dat", "Armor", RecordCompareModel::ModColumn(0));
+    QApplication::setActiveWindow(compare_);
+    QTest::keyClick(view_, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);  // Move mod later
+    EXPECT_EQ(view_->model()->headerData(RecordCompareModel::ModColumn(0), Qt::Horizontal).toString(), "b");
+    EXPECT_EQ(view_->currentIndex().column(), RecordCompareModel::ModColumn(1));
+    EXPECT_EQ(UndoText(), "&Undo Move a later");
+    Trigger("TakeLaterForAll");  // a is last now
+    EXPECT_EQ(Result("TMod005.dat", "Armor"), "8");
+    EXPECT_EQ(Result("readme.txt", ""), "6 bytes, sha256 950aac73");
+    EXPECT_EQ(UndoText(), "&Undo Resolve 2 open conflicts by load order");
     Trigger("Undo");
-    EXPECT_EQ(Cell(conflict, 6), "conflict");
-    EXPECT_FALSE(compare_->isWindowModified());
-    // Take this value, with a's cell current; a typed Result in the field's range, or refused.
-    view_->setCurrentIndex(view_->model()->index(conflict, 3));
-    Trigger("TakeValue");
-    EXPECT_EQ(Cell(conflict, result), "8");
-    EXPECT_FALSE(view_->model()->setData(view_->model()->index(conflict, result), "300"));
-    EXPECT_TRUE(Status().contains("\"300\" is outside 0 to 255")) << Status().toStdString();
-    EXPECT_TRUE(view_->model()->setData(view_->model()->index(conflict, result), " 12 "));
-    EXPECT_EQ(Cell(conflict, result), "12");
-    EXPECT_FALSE(view_->model()->setData(view_->model()->index(RowOf("TMod009.dat", "whole file"), result), "1"));
-
-    // Conflicts only, and F8 from one open conflict to the next over the filter.
-    Trigger("Undo"), Trigger("Undo");
-    compare_->findChild<QAction*>("ConflictsOnly")->trigger();
-    EXPECT_EQ(count->text(), "Showing 1 of 5 differences, 1 conflict open");
-    compare_->findChild<QAction*>("ConflictsOnly")->trigger();
-    view_->setCurrentIndex(view_->model()->index(0, 1));
-    Trigger("NextConflict");
-    EXPECT_EQ(view_->currentIndex().row(), conflict);
-    Trigger("NextConflict");
-    EXPECT_EQ(view_->currentIndex().row(), conflict);
-    EXPECT_EQ(Status(), "No open conflict after this row.");
-    Trigger("PreviousConflict");
-    EXPECT_EQ(Status(), "No open conflict before this row.");
+    Trigger("Undo");
+    EXPECT_EQ(view_->model()->headerData(RecordCompareModel::ModColumn(0), Qt::Horizontal).toString(), "a");
+    Trigger("TakeLaterForAll");
+    EXPECT_EQ(Result("TMod005.dat", "Armor"), "9");
 }
 
-TEST_F(CompareWindowTest, AnotherModKeepsTheChoicesMade) {
-    Open({"a", "b"});
-    view_->setCurrentIndex(view_->model()->index(RowOf("TMod005.dat", "Armor"), 4));
+// A choice of a mod taken out: undo and redo never reach a mod that is not in the table.
+TEST_F(CompareWindowTest, RemovingAModIsAStepOfItsOwn) {
+    Open({"a", "b", "c"});
+    Pick("TMod005.dat", "Armor", RecordCompareModel::ModColumn(1));
     Trigger("TakeValue");
-    dialog_.Answer(Path("c"));
-    Trigger("AddModFolder");
-    EXPECT_EQ(view_->model()->headerData(5, Qt::Horizontal).toString(), "c");
-    EXPECT_EQ(Cell(RowOf("TMod005.dat", "Armor"), 6), "9");
-    EXPECT_NE(RowOf("TMod006.dat", "Height"), -1);
-    view_->setCurrentIndex(view_->model()->index(0, 5));
     Trigger("RemoveModFolder");
-    EXPECT_EQ(RowOf("TMod006.dat", "Height"), -1);
-    EXPECT_EQ(Cell(RowOf("TMod005.dat", "Armor"), 5), "9");
+    EXPECT_EQ(UndoText(), "&Undo Take out b");
+    EXPECT_EQ(Status("TMod005.dat", "Armor"), "changed");  // a alone changes it now; the choice of b stands aside
+    Trigger("Undo");
+    EXPECT_EQ(Result("TMod005.dat", "Armor"), "9");
+    Trigger("Redo");
+    EXPECT_EQ(Result("TMod005.dat", "Armor"), "8");
+    Trigger("Undo"), Trigger("Undo");
+    EXPECT_EQ(Status("TMod005.dat", "Armor"), "conflict");
+    Trigger("Redo"), Trigger("Redo");
+    EXPECT_EQ(view_->model()->columnCount(), RecordCompareModel::ModColumn(2));
 }
 
-TEST_F(CompareWindowTest, SavesTheMergedFilesAsMergeWritesThem) {
+// The choices saved, merged by wartime-files, give the window's merged folder byte for byte.
+TEST_F(CompareWindowTest, SavedChoicesMergeAsTheWindowSaves) {
     Open({"a", "b"});
-    const std::size_t asked = dialog_.Requests().size();
-    Trigger("SaveMerged");
-    EXPECT_EQ(Status(), "Not saved: 1 conflict is open, the first TMod005.dat Armor; choose their values first.");
-    EXPECT_EQ(dialog_.Requests().size(), asked);
-    view_->setCurrentIndex(view_->model()->index(RowOf("TMod005.dat", "Armor"), 4));  // the later mod's, as --prefer-later
+    Pick("TMod005.dat", "Armor", RecordCompareModel::ModColumn(0));
     Trigger("TakeValue");
-    QDir().mkpath(Path("full"));
-    Put("full/keep.txt", "x");
-    QDir().mkpath(Path("merged"));
-    const std::pair<const char*, const char*> refusals[] = {{"a", "is, or lies inside,"},
-                                                            {"full", "holds files already (keep.txt)"}};
-    for (const auto& [folder, says] : refusals) {
-        dialog_.Answer(Path(folder));
-        Trigger("SaveMerged");
-        EXPECT_TRUE(Status().contains(says)) << Status().toStdString();
-        EXPECT_TRUE(compare_->isWindowModified());
-    }
-    dialog_.Answer(Path("merged"));
-    Trigger("SaveMerged");
-    EXPECT_EQ(Status(), QStringLiteral("Wrote 4 files to %1.").arg(Path("merged")));
+    Pick("TMod004.dat", "Score", RecordCompareModel::OriginalColumn);
+    Trigger("TakeValue");
+    view_->model()->setData(view_->model()->index(RowOf("PNAMES.STR", "2"), RecordCompareModel::ResultColumn), "Gun\\xE9");
+    Pick("readme.txt", "", RecordCompareModel::ModColumn(0));
+    Trigger("LeaveOut");
+    dialog_.Answer(Path("choices.csv"));
+    Trigger("SaveDecisions");
+    EXPECT_EQ(dialog_.Requests().back().filter, "CSV files|*.csv|All files|*.*");
     EXPECT_FALSE(compare_->isWindowModified());
-    auto paired = folder_compare::PairFiles({Path("orig"), Path("a"), Path("b")});
-    for (const folder_compare::PairedFile& file : std::get<std::vector<folder_compare::PairedFile>>(paired)) {
-        const folder_compare::FileComparison merged = folder_compare::CompareFile(file, common::CodePage::Western, true);
-        EXPECT_EQ(ReadBytes(Path("merged/" + file.shown)), merged.merged.value_or(std::string())) << file.shown.toStdString();
+    dialog_.Answer(Path("window"));  // a new folder's name
+    Trigger("SaveMerged");
+    EXPECT_TRUE(dialog_.Requests().back().folder && dialog_.Requests().back().save);
+    EXPECT_EQ(StatusLine(), QStringLiteral("Wrote 6 files to %1.").arg(Path("window")));
+    QProcess merge;
+    merge.start(QStringLiteral(PROGRAM_FOLDER "/wartime-files"),
+                {"merge", Path("orig"), Path("a"), Path("b"), "--decisions", Path("choices.csv"), "--into", Path("command")});
+    ASSERT_TRUE(merge.waitForFinished(60000));
+    ASSERT_EQ(merge.exitCode(), 0) << merge.readAllStandardError().toStdString();
+    EXPECT_EQ(Tree("window"), Tree("command"));
+    EXPECT_EQ(Tree("window").count("readme.txt"), 0U);
+    EXPECT_EQ(ReadBytes(Path("window/Tartypes.txt")), "Tank\r\nLight ship\r\n");
+}
+
+// Opened again after a mod changed, the choice made on its value is stale: named and tinted, not taken.
+TEST_F(CompareWindowTest, OpenedChoicesWhoseValuesChangedAreStale) {
+    Open({"a", "b"});
+    Pick("TMod005.dat", "Armor", RecordCompareModel::ModColumn(1));
+    Trigger("TakeValue");
+    Pick("TMod004.dat", "Armor", RecordCompareModel::OriginalColumn);
+    Trigger("TakeValue");
+    dialog_.Answer(Path("choices.csv"));
+    Trigger("SaveDecisions");
+    Put("b/TMod005.dat", Record({{8, 10}}));
+    Open({"a", "b"});
+    dialog_.Answer(Path("choices.csv"));
+    Trigger("OpenDecisions");
+    EXPECT_EQ(StatusLine(), QStringLiteral("Took 1 choice from %1. 1 stale choice not taken, the values changed: TMod005.dat "
+                                           "Armor: b holds 10, the choice was made when it held 9.")
+                                .arg(Path("choices.csv")));
+    EXPECT_EQ(Status("TMod005.dat", "Armor"), "conflict");
+    EXPECT_EQ(view_->model()
+                  ->index(RowOf("TMod005.dat", "Armor"), RecordCompareModel::StatusColumn)
+                  .data(Qt::BackgroundRole)
+                  .value<QBrush>()
+                  .color(),
+              RecordCompareModel::StaleTint);
+    EXPECT_EQ(Result("TMod004.dat", "Armor"), "6");
+}
+
+// Between the comparison and its save, a mod changed on disk, or saved from
+// grelmont's own window: nothing is written, and the choice made on the old value goes.
+TEST_F(CompareWindowTest, NeverSavesFromAStaleRead) {
+    for (const bool ownWindow : {false, true}) {
+        Open({"a", "b"});
+        Pick("TMod005.dat", "Armor", RecordCompareModel::ModColumn(1));
+        Trigger("TakeValue");
+        Trigger("TakeLaterForAll");
+        if (ownWindow) {
+            window_->ReadFile(Path("b/TMod005.dat"));
+            window_->findChild<QLineEdit*>("Text2(6)")->setText("11");  // Armor
+            QTest::keyClick(window_->findChild<QLineEdit*>("Text2(6)"), Qt::Key_Return);
+            dialog_.Answer(Path("b/TMod005.dat"));
+            window_->findChild<QAction*>("SaveRecord")->trigger();
+            EXPECT_EQ(Status("TMod005.dat", "Armor"), "conflict");  // at once
+
+        } else {
+            Put("b/TMod005.dat", Record({{8, 11}}));
+        }
+        if (!ownWindow) dialog_.Answer(Path("disk"));
+        Trigger("SaveMerged");
+        EXPECT_TRUE(dialog_.ScriptUsedUp());
+        EXPECT_FALSE(QFileInfo::exists(Path("disk")));
+        EXPECT_EQ(StatusLine(), ownWindow ? "Not saved: 1 conflict is open, the first TMod005.dat Armor. Double-click the value "
+                                            "to take in its row (or pick it and press Ctrl+Return), type a Result, or use Mods ▸ "
+                                            "Resolve open conflicts by load order."
+                                          : "1 choice dropped: TMod005.dat Armor changed in b since it was read; nothing was "
+                                            "written. The table shows the folders as they are now: save again.");
+        EXPECT_EQ(Cell(RowOf("TMod005.dat", "Armor"), RecordCompareModel::ModColumn(1)), "11") << ownWindow;
+        Trigger("TakeLaterForAll");
+        dialog_.Answer(Path(ownWindow ? "own" : "disk2"));
+        Trigger("SaveMerged");
+        EXPECT_EQ(ReadBytes(Path(ownWindow ? "own/TMod005.dat" : "disk2/TMod005.dat")), Record({{8, 11}})) << ownWindow;
+        Put("b/TMod005.dat", Record({{8, 9}}));
+        dialog_.AnswerUnsaved(window_controls::UnsavedAnswer::Discard);
+        compare_->close();
     }
 }
 
-// A mod's record too short to be one is shown as damaged and never merged.
+// A mod's record too short to be one shows under that mod, why in its tooltip, and is never merged.
 TEST_F(CompareWindowTest, RefusesToMergeADamagedRecord) {
     Put("d/TMod004.dat", "short");
     Open({"a", "d"});
-    const int damaged = RowOf("TMod004.dat", "whole file");
+    const int damaged = RowOf("TMod004.dat", "");
     ASSERT_NE(damaged, -1);
-    EXPECT_EQ(Rows()[damaged], "TMod004.dat whole file damaged");
+    EXPECT_EQ(Rows()[damaged], "TMod004.dat  damaged");
+    EXPECT_TRUE(view_->model()->index(damaged, RecordCompareModel::ModColumn(1)).data(Qt::ToolTipRole).toString().contains(
+        "it is 5 bytes long"));
     const std::size_t asked = dialog_.Requests().size();
     Trigger("SaveMerged");
-    EXPECT_TRUE(Status().startsWith("Not saved: ")) << Status().toStdString();
-    EXPECT_TRUE(Status().endsWith("Take out the mod that holds it.")) << Status().toStdString();
+    EXPECT_TRUE(StatusLine().startsWith("Not saved: TMod004.dat cannot be read as its kind")) << StatusLine().toStdString();
     EXPECT_EQ(dialog_.Requests().size(), asked);  // no folder asked for, nothing written
 }
 
@@ -222,22 +380,22 @@ TEST_F(CompareWindowTest, ClosingWithChoicesAsksToSaveThem) {
     using enum window_controls::UnsavedAnswer;
     struct Case {
         window_controls::UnsavedAnswer answer;
-        std::optional<QString> folder;  // Save's folder; none: cancelled
+        std::optional<QString> file;  // Save's choices file; none: cancelled
         bool closes;
     };
-    const Case cases[] = {{Cancel, {}, false}, {Save, {}, false}, {Discard, {}, true}, {Save, "merged", true}};
+    const Case cases[] = {{Cancel, {}, false}, {Save, {}, false}, {Discard, {}, true}, {Save, "kept.csv", true}};
     for (const Case& c : cases) {
         Open({"a", "b"});
         compare_->show();
-        view_->setCurrentIndex(view_->model()->index(RowOf("TMod005.dat", "Armor"), 4));
+        Pick("TMod005.dat", "Armor", RecordCompareModel::ModColumn(1));
         Trigger("TakeValue");
         dialog_.AnswerUnsaved(c.answer);
-        if (c.answer == Save) c.folder ? dialog_.Answer(Path(*c.folder)) : dialog_.Cancel();
+        if (c.answer == Save) c.file ? dialog_.Answer(Path(*c.file)) : dialog_.Cancel();
         EXPECT_EQ(compare_->close(), c.closes);
         EXPECT_TRUE(dialog_.ScriptUsedUp());
-        EXPECT_EQ(QFileInfo::exists(Path("merged/TMod005.dat")), c.folder.has_value());
+        EXPECT_EQ(QFileInfo::exists(Path("kept.csv")), c.file.has_value());
         if (c.closes) continue;
-        EXPECT_EQ(Cell(RowOf("TMod005.dat", "Armor"), 5), "9");  // the choice kept
+        EXPECT_EQ(Result("TMod005.dat", "Armor"), "9");  // the choice kept
         dialog_.AnswerUnsaved(Discard);
         compare_->close();
     }

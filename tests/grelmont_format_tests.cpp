@@ -348,28 +348,34 @@ TEST(RecordMergeTest, TakesEachModsChangeAndFindsExactlyTheConflictsAcrossMods) 
                 mod[static_cast<std::size_t>(unit.column)] ^= static_cast<std::uint8_t>(1 + random() % 2);
             }
         }
-        std::vector<const RecordBytes*> versions;
-        versions.reserve(mods.size());
-        for (const RecordBytes& mod : mods) versions.push_back(&mod);
-        const std::vector<UnitOutcome> outcomes = CompareRecords(original, versions);
-        const RecordBytes merged = MergedRecord(original, versions, outcomes);
-        for (const RecordUnit& unit : RecordUnits()) {
+        std::vector<RecordFileVersion> files{{FileHeadOf(original), {}}};
+        for (const RecordBytes& mod : mods) files.push_back({FileHeadOf(mod), {}});
+        std::vector<const RecordFileVersion*> versions;
+        for (const RecordFileVersion& file : files) versions.push_back(&file);
+        const std::vector<common::Difference> differences = CompareRecordFiles(versions);
+        std::vector<common::Resolution> resolutions;
+        for (const common::Difference& difference : differences) resolutions.push_back(common::RuleResolution(difference, true));
+        const FileHead head = MergedRecordHead(FileHeadOf(original), differences, resolutions);
+        const RecordBytes merged = RecordBytesOf(head);
+        for (std::size_t u = 0; u < RecordUnits().size(); ++u) {
+            const RecordUnit& unit = RecordUnits()[u];
             std::vector<std::size_t> changers;
             for (std::size_t m = 0; m < mods.size(); ++m) {
                 if (UnitDiffers(mods[m], original, unit)) changers.push_back(m);
             }
             const bool conflict = std::any_of(changers.begin(), changers.end(),
                                               [&](std::size_t m) { return UnitDiffers(mods[m], mods[changers.front()], unit); });
-            const auto found =
-                std::find_if(outcomes.begin(), outcomes.end(), [&unit](const UnitOutcome& o) { return o.unit == &unit; });
-            ASSERT_EQ(found != outcomes.end(), !changers.empty()) << unit.name << " in round " << round;
+            const auto found = std::find_if(differences.begin(), differences.end(), [u](const common::Difference& d) {
+                return d.place.part == common::Part::Unit && d.place.index == u;
+            });
+            ASSERT_EQ(found != differences.end(), !changers.empty()) << unit.name << " in round " << round;
             const RecordBytes& expected = changers.empty() ? original : mods[changers.back()];
             EXPECT_FALSE(UnitDiffers(merged, expected, unit)) << unit.name << " in round " << round;
             if (changers.empty()) continue;
-            const common::Verdict verdict = conflict               ? common::Verdict::Conflict
-                                            : changers.size() == 1 ? common::Verdict::Changed
-                                                                   : common::Verdict::SameChange;
-            EXPECT_EQ(found->outcome.verdict, verdict) << unit.name << " in round " << round;
+            const common::Status status = conflict               ? common::Status::Conflict
+                                          : changers.size() == 1 ? common::Status::Changed
+                                                                 : common::Status::SameChange;
+            EXPECT_EQ(found->status, status) << unit.name << " in round " << round;
         }
     }
 }

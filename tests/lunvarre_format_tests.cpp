@@ -331,33 +331,38 @@ TEST(StringPoTest, EveryByteComesBackUnderEachCodePage) {
     }
 }
 
-// Row by row across mods of a table: a row removed past the end goes, one removed
-// before rows another mod keeps cannot go without moving them, and conflicts.
-TEST(StringCompareTest, RowsAreTakenRemovedOrInConflict) {
+// Row by row across mods of a table: a table that ends early leaves the rows
+// past its end alone, and one line says so; rows two mods change differently
+// conflict.
+TEST(StringCompareTest, RowsAreTakenLeftAloneOrInConflict) {
     struct Case {
         const char* name;
         std::vector<StringList> mods;
-        std::vector<std::pair<std::size_t, common::Verdict>> outcomes;  // row, verdict
+        std::vector<std::pair<std::size_t, common::Status>> found;  // row, status
         StringList merged;
     };
-    using enum common::Verdict;
+    using enum common::Status;
     const StringList original = {"a", "b", "c"};
     const Case cases[] = {
         {"SameChange", {{"a", "X", "c"}, {"a", "X", "c"}}, {{1, SameChange}}, {"a", "X", "c"}},
         {"Conflict", {{"a", "X", "c"}, {"a", "Y", "c"}}, {{1, Conflict}}, {"a", "Y", "c"}},
-        {"RemovedAtTheEnd", {{"a", "b"}, {"a", "b", "c"}}, {{2, Changed}}, {"a", "b"}},
-        {"RemovedBeforeAnAddedRow", {{"a", "b"}, {"a", "b", "c", "d"}}, {{2, Conflict}, {3, Changed}}, {"a", "b", "c", "d"}},
-        {"AddedByTwoAlike", {{"a", "b", "c", "d"}, {"a", "b", "c", "d"}}, {{3, SameChange}}, {"a", "b", "c", "d"}},
+        {"EndsEarly", {{"a", "b"}, {"a", "b", "c"}}, {{2, Shorter}}, {"a", "b", "c"}},
+        {"EndsEarlyBesideAChange", {{"a"}, {"a", "b", "Z"}}, {{1, Shorter}, {2, Changed}}, {"a", "b", "Z"}},
+        {"EndsEarlyBeforeAnAddedRow", {{"a", "b"}, {"a", "b", "c", "d"}}, {{2, Shorter}, {3, Added}}, {"a", "b", "c", "d"}},
+        {"AddedByTwoAlike", {{"a", "b", "c", "d"}, {"a", "b", "c", "d"}}, {{3, Added}}, {"a", "b", "c", "d"}},
     };
     for (const Case& c : cases) {
         std::vector<const StringList*> mods;
         for (const StringList& mod : c.mods) mods.push_back(&mod);
-        const std::vector<string_editor::RowOutcome> outcomes = string_editor::CompareStringLists(original, mods);
-        std::vector<std::pair<std::size_t, common::Verdict>> found;
-        found.reserve(outcomes.size());
-        for (const auto& each : outcomes) found.emplace_back(each.row, each.outcome.verdict);
-        EXPECT_EQ(found, c.outcomes) << c.name;
-        EXPECT_EQ(string_editor::MergedList(original, mods, outcomes), c.merged) << c.name;
+        const std::vector<common::Difference> differences = common::CompareLists(original, mods);
+        std::vector<std::pair<std::size_t, common::Status>> found;
+        std::vector<common::Resolution> resolutions;
+        for (const auto& each : differences) {
+            found.emplace_back(each.place.index, each.status);
+            resolutions.push_back(common::RuleResolution(each, true));
+        }
+        EXPECT_EQ(found, c.found) << c.name;
+        EXPECT_EQ(common::MergedList(original, differences, resolutions), c.merged) << c.name;
     }
 }
 

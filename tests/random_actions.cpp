@@ -1082,23 +1082,25 @@ private:
         if (!compare) return;
         const target_model::RecordCompareDocument& document = compare->Document();
         for (const auto& row : document.Rows()) {
-            if (!document.Files()[row.file].damage.isEmpty()) continue;
-            const std::optional<std::string> original = document.PartOf(row, 0);
-            std::vector<std::string> changes;
-            for (int v = 1; v < document.Folders().size(); ++v) {
-                const std::optional<std::string> value = document.PartOf(row, v);
-                if (value && value != original) changes.push_back(*value);
+            const common::Difference& difference = document.DifferenceOf(row);
+            if (difference.status == common::Status::Damaged || difference.status == common::Status::Shorter) continue;
+            const std::optional<common::Value>& original = difference.values[0];
+            std::vector<common::Value> changes;
+            for (std::size_t v = 1; v < difference.values.size(); ++v) {
+                if (difference.values[v] && difference.values[v] != original) changes.push_back(*difference.values[v]);
             }
             Check(!changes.empty(), "a comparison row that no mod changes");
-            const bool alike = std::all_of(changes.begin(), changes.end(), [&](const std::string& v) { return v == changes[0]; });
-            const std::string expected = !alike                ? (row.result ? "chosen" : "conflict")
+            const bool alike = std::all_of(changes.begin(), changes.end(), [&](const common::Value& v) { return v == changes[0]; });
+            const bool chosen = document.ChoiceOf(row) != nullptr;
+            const std::string expected = chosen                ? "chosen"
+                                         : !alike              ? "conflict"
                                          : !original           ? "added"
                                          : changes.size() == 1 ? "changed"
                                                                : "same change";
             Check(document.StatusText(row) == expected,
                   "a comparison row's status is " + document.StatusText(row) + ", its values say " + expected);
-            if (alike && row.source == target_model::RecordCompareDocument::Source::Merge)
-                Check(row.result == changes[0], "a comparison's Result is not the merge's value");
+            if (alike && !chosen && !document.DecisionOf(row).leftOut)
+                Check(document.ResultOf(row) == changes[0], "a comparison's Result is not the merge's value");
         }
     }
 

@@ -1,12 +1,31 @@
 #include "file_dialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 #include <QWidget>
 
 namespace window_controls {
 namespace {
+
+// A folder chooser that takes a new folder's name too, and makes the folder:
+// Qt's own refuses a name that is not a folder yet.
+class ChooserDialog : public QFileDialog {
+public:
+    ChooserDialog(QWidget* parent, const QString& title, const QString& folder, bool makesFolder)
+        : QFileDialog(parent, title, folder), makesFolder_(makesFolder) {}
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (makesFolder_ && !chosen.isEmpty() && !QFileInfo::exists(chosen.constFirst())) QDir().mkdir(chosen.constFirst());
+        QFileDialog::accept();
+    }
+
+private:
+    bool makesFolder_;
+};
 
 // A question's title is its window's, without the unsaved marker's placeholder.
 QString DialogTitle(const QWidget* parent) {
@@ -20,6 +39,11 @@ DialogOutcome FileDialog::ShowSave() { return Show(true, false); }
 DialogOutcome FileDialog::ShowFolder() {
     FileName.clear();
     return Show(false, true);
+}
+
+DialogOutcome FileDialog::ShowNewFolder() {
+    FileName.clear();
+    return Show(true, true);
 }
 
 UnsavedAnswer FileDialog::AskUnsaved(const QString& question) {
@@ -46,7 +70,10 @@ QString ToQtNameFilters(const QString& filter) {
 }
 
 std::optional<QString> QtFileDialog::Run(const Request& request) {
-    QFileDialog dialog(request.owner ? request.owner : parent_, request.title, request.initDir);
+    const bool newFolder = request.folder && request.save;
+    ChooserDialog dialog(request.owner ? request.owner : parent_, request.title, request.initDir, newFolder);
+    // The system's dialog would not take a new folder's name.
+    if (newFolder) dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.folder ? QFileDialog::Directory : request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (request.folder) {

@@ -31,6 +31,9 @@ public:
     // Asks for a folder, opening in InitDir, with no name proposed; FileName
     // then holds its path (a cancel leaves it empty).
     [[nodiscard]] DialogOutcome ShowFolder();
+    // Asks for a folder to save into, which may be new: a name typed that
+    // names no folder yet is made one. FileName then holds its path.
+    [[nodiscard]] DialogOutcome ShowNewFolder();
 
     // Asks "discard unsaved changes?"; true means go on and discard them.
     [[nodiscard]] virtual bool ConfirmDiscard(const QString& question) = 0;
@@ -45,7 +48,7 @@ public:
         QString filter;
         QString fileName;
         QString initDir;
-        bool folder = false;       // a folder is asked for, not a file
+        bool folder = false;       // a folder is asked for, not a file (with `save`, one that may be new)
         QWidget* owner = nullptr;  // the window it belongs to, when not the dialog's own
     };
 

@@ -49,8 +49,9 @@ QMap<QString, QString> OptionsGiven(const ProgramFacts& facts, const QStringList
 QStringList PathsGiven(const ProgramFacts& facts, const QStringList& arguments);
 
 // The whole start of a window program: the command line, the window, its
-// options (UseOptions, where it has some), the path, and what the options ask
-// for once it is open (StartWith, where it has that).
+// options (UseOptions, where it has some), the window shown (unless
+// ShownAtStart says the options open another in its place), the path, and what
+// the options ask for once it is open (StartWith, where it has that).
 template <typename Window>
 int RunWindowProgram(const ProgramFacts& facts, int argc, char* argv[]) {
     NameProgram(facts);
@@ -62,7 +63,11 @@ int RunWindowProgram(const ProgramFacts& facts, int argc, char* argv[]) {
     if constexpr (requires { window.UseOptions(QMap<QString, QString>()); }) {
         window.UseOptions(OptionsGiven(facts, QApplication::arguments()));
     }
-    window.show();
+    bool shown = true;
+    if constexpr (requires { window.ShownAtStart(QMap<QString, QString>()); }) {
+        shown = window.ShownAtStart(OptionsGiven(facts, QApplication::arguments()));
+    }
+    if (shown) window.show();
     if (const auto* path = std::get_if<std::optional<QString>>(&start); path && *path) window.OpenPath(**path);
     if constexpr (requires { window.StartWith(QMap<QString, QString>(), QStringList()); }) {
         window.StartWith(OptionsGiven(facts, QApplication::arguments()), PathsGiven(facts, QApplication::arguments()));

@@ -5,6 +5,8 @@
 #include "string_csv.h"
 #include "whole_files.h"
 
+#include <QStringList>
+
 namespace string_editor {
 
 bool IsStringFileName(const QString& path) { return file_access::KindOfName(path) == file_access::FileKind::Strings; }
@@ -27,12 +29,9 @@ file_access::FileResult<StringListFile> ReadStringListFile(const QString& path) 
 }
 
 std::optional<QString> StringFileRefusal(const StringList& list) {
-    if (StrDataSize(list) <= MaxDataSize) return std::nullopt;
-    const auto image = BuildStrImage(list);
-    const std::size_t fit = StringsThatFit(list);
-    const QString rows = fit + 1 == list.size() ? QStringLiteral("Row %1 does not fit.").arg(list.size())
-                                                : QStringLiteral("Rows %1 to %2 do not fit.").arg(fit + 1).arg(list.size());
-    return QStringLiteral("Not saved: %1. %2").arg(QString::fromStdString(std::get<StrError>(image).message), rows);
+    const std::optional<std::string> refusal = StrImageRefusal(list);
+    if (!refusal) return std::nullopt;
+    return QStringLiteral("Not saved: %1").arg(QString::fromStdString(*refusal));
 }
 
 namespace {
@@ -88,12 +87,21 @@ file_access::FileResult<ImportedPo> ImportPoFile(const QString& path, common::Co
 }
 
 QString StaleRowsReport(const ImportedPo& po) {
-    if (po.stale.empty()) return {};
-    return QStringLiteral("%1 changed since %2 translated: %3; %4 the original.")
-        .arg(po.stale.size() == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(po.stale.size()),
-             po.stale.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were"),
-             QString::fromStdString(RowNumbers(po.stale)),
-             po.stale.size() == 1 ? QStringLiteral("it keeps") : QStringLiteral("they keep"));
+    QStringList report;
+    if (!po.stale.empty()) {
+        report << QStringLiteral("%1 changed since %2 translated: %3; %4 the original.")
+                      .arg(po.stale.size() == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(po.stale.size()),
+                           po.stale.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were"),
+                           QString::fromStdString(RowNumbers(po.stale)),
+                           po.stale.size() == 1 ? QStringLiteral("it keeps") : QStringLiteral("they keep"));
+    }
+    if (!po.beyond.empty()) {
+        report << QStringLiteral("%1 %2: the original has %3; not taken.")
+                      .arg(po.beyond.size() == 1 ? QStringLiteral("row") : QStringLiteral("rows"),
+                           QString::fromStdString(RowNumbers(po.beyond)),
+                           po.originalRows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(po.originalRows));
+    }
+    return report.join(QLatin1Char(' '));
 }
 
 file_access::FileResult<std::size_t> ExportPoFile(const QString& path, const StringList& list,

@@ -94,6 +94,15 @@ std::variant<std::string, StrError> BuildStrImage(const StringList& list) {
 
 StringList ParseTextForm(std::string_view file) { return common::SplitCrLines(file); }
 
+std::optional<std::string> StrImageRefusal(const StringList& list) {
+    if (StrDataSize(list) <= MaxDataSize) return std::nullopt;
+    const std::size_t fit = StringsThatFit(list);
+    const std::string rows = fit + 1 == list.size()
+                                 ? "Row " + std::to_string(list.size()) + " does not fit."
+                                 : "Rows " + std::to_string(fit + 1) + " to " + std::to_string(list.size()) + " do not fit.";
+    return std::get<StrError>(BuildStrImage(list)).message + ". " + rows;
+}
+
 std::string BuildTextForm(const StringList& list) {
     std::string text;
     for (const std::string& line : list) {

@@ -3,6 +3,7 @@
 // entry per string, the strings each followed by a 0 byte) and the plain-text
 // form (one string per line, CR LF). A string is bytes, one per character.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,6 +31,10 @@ constexpr std::size_t MaxDataSize = 65535;
 
 // How many strings from the list's start a string file can hold.
 [[nodiscard]] std::size_t StringsThatFit(const StringList& list);
+
+// Why the list cannot be a string file ("the list needs … bytes …. Rows 13 to
+// 20 do not fit."), or nothing.
+[[nodiscard]] std::optional<std::string> StrImageRefusal(const StringList& list);
 
 // The whole image, or an error when the data size would pass 65,535 bytes.
 [[nodiscard]] std::variant<std::string, StrError> BuildStrImage(const StringList& list);

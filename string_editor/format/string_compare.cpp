@@ -1,7 +1,5 @@
 #include "string_compare.h"
 
-#include <algorithm>
-#include <optional>
 #include <string_view>
 
 namespace string_editor {
@@ -12,48 +10,7 @@ std::optional<std::string_view> RowOf(const StringList& list, std::size_t row) {
     return std::string_view(list[row]);
 }
 
-// The row as the outcome leaves it: none where it is removed.
-std::optional<std::string_view> OutcomeRow(const StringList& original, const std::vector<const StringList*>& versions,
-                                           const RowOutcome& outcome) {
-    const int winner = outcome.outcome.winner;
-    return winner < 0 ? RowOf(original, outcome.row) : RowOf(*versions[static_cast<std::size_t>(winner)], outcome.row);
-}
-
 }  // namespace
-
-common::VersionOutcome DecideRow(const StringList& original, const std::vector<const StringList*>& versions, std::size_t row) {
-    const auto valueOf = [row](const StringList& list) { return RowOf(list, row); };
-    return common::DecideEach(valueOf(original), versions, valueOf);
-}
-
-std::vector<RowOutcome> CompareStringLists(const StringList& original, const std::vector<const StringList*>& versions) {
-    std::size_t rows = original.size();
-    for (const StringList* version : versions) {
-        if (version) rows = std::max(rows, version->size());
-    }
-    std::vector<RowOutcome> outcomes;
-    std::size_t kept = 0;  // the merged list's length
-    for (std::size_t row = 0; row < rows; ++row) {
-        const common::VersionOutcome outcome = DecideRow(original, versions, row);
-        bool present = row < original.size();
-        if (outcome.verdict != common::Verdict::Unchanged) {
-            outcomes.push_back({row, outcome});
-            present = OutcomeRow(original, versions, outcomes.back()).has_value();
-        }
-        if (present) kept = row + 1;
-    }
-    for (RowOutcome& each : outcomes) {
-        if (each.row >= kept || OutcomeRow(original, versions, each)) continue;
-        each.outcome = {common::Verdict::Conflict, -1, false, false};
-        for (std::size_t i = versions.size(); i-- > 0;) {
-            if (versions[i] && each.row < versions[i]->size() && (*versions[i])[each.row] != original[each.row]) {
-                each.outcome.winner = static_cast<int>(i);
-                break;
-            }
-        }
-    }
-    return outcomes;
-}
 
 std::string RowDifferenceName(RowDifference difference) {
     switch (difference) {
@@ -66,6 +23,7 @@ std::string RowDifferenceName(RowDifference difference) {
     case RowDifference::Conflict: return "conflict";
     case RowDifference::AddedHere: return "added here";
     case RowDifference::AddedThere: return "added there";
+    case RowDifference::Shorter: return "shorter";
     }
     return {};
 }
@@ -79,30 +37,25 @@ std::optional<RowDifference> CompareRow(const StringList& here, const StringList
         if (ours && theirs) return RowDifference::Differs;
         return ours ? RowDifference::OnlyHere : RowDifference::OnlyThere;
     }
-    const common::VersionOutcome outcome = DecideRow(*original, {&here, &there}, row);
-    switch (outcome.verdict) {
-    case common::Verdict::Unchanged: return std::nullopt;
-    case common::Verdict::SameChange: return RowDifference::SameChange;
-    case common::Verdict::Conflict: return RowDifference::Conflict;
-    case common::Verdict::Changed: break;
+    const std::optional<common::Difference> difference = common::CompareListRow(*original, {&here, &there}, row);
+    if (!difference) return std::nullopt;
+    // Both added alike, as both changed alike, is the same change.
+    const bool both = difference->values[1] && difference->values[2];
+    const bool byHere = common::LastChanger(*difference) == 1;
+    switch (difference->status) {
+    case common::Status::Conflict: return RowDifference::Conflict;
+    case common::Status::Added:
+        if (both) return RowDifference::SameChange;
+        return byHere ? RowDifference::AddedHere : RowDifference::AddedThere;
+    case common::Status::SameChange: return RowDifference::SameChange;
+    default: return byHere ? RowDifference::ChangedHere : RowDifference::ChangedThere;
     }
-    if (outcome.added) return outcome.winner == 0 ? RowDifference::AddedHere : RowDifference::AddedThere;
-    return outcome.winner == 0 ? RowDifference::ChangedHere : RowDifference::ChangedThere;
 }
 
-StringList MergedList(const StringList& original, const std::vector<const StringList*>& versions,
-                      const std::vector<RowOutcome>& outcomes) {
-    StringList merged;
-    merged.reserve(original.size());
-    std::size_t next = 0;  // the next outcome
-    for (std::size_t row = 0;; ++row) {
-        std::optional<std::string_view> value = RowOf(original, row);
-        const bool decided = next < outcomes.size() && outcomes[next].row == row;
-        if (decided) value = OutcomeRow(original, versions, outcomes[next++]);
-        if (!value && !decided && next == outcomes.size()) break;
-        if (value) merged.emplace_back(*value);
-    }
-    return merged;
+std::optional<RowSpan> ShorterRows(const StringList& here, const StringList& there, const StringList& original) {
+    const std::optional<common::Difference> shorter = common::ShorterVersions(original, {&here, &there});
+    if (!shorter) return std::nullopt;
+    return RowSpan{shorter->place.index, shorter->place.last};
 }
 
 }  // namespace string_editor

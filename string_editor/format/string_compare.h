@@ -1,12 +1,12 @@
 #pragma once
-// Versions of one string list made from the same original (a mod's table, this
-// year's translation), compared row by row and byte by byte: the game finds a
-// string by its row, so row k of one is compared with row k of the others. A
-// row past a list's end is missing from it: the original lacking a row a
-// version has means added, a version lacking it means removed.
+// The list on screen (here) and another string table (there) compared row by
+// row and byte by byte, as the game finds a string by its row: without an
+// original, where they differ; against the original both come from, by the one
+// rule of versions every merge of the tools follows, which of them changed the
+// row. A table that ends before the original's leaves those rows alone.
 
+#include "list_versions.h"
 #include "str_format.h"
-#include "version_rule.h"
 
 #include <cstddef>
 #include <optional>
@@ -15,29 +15,6 @@
 
 namespace string_editor {
 
-struct RowOutcome {
-    std::size_t row;  // from 0
-    common::VersionOutcome outcome;
-};
-
-// One row across the versions; a version that is null takes no part.
-[[nodiscard]] common::VersionOutcome DecideRow(const StringList& original, const std::vector<const StringList*>& versions,
-                                               std::size_t row);
-
-// Every row where some version differs from the original, in row order. A row
-// that a version removes while the merged list goes on past it cannot go
-// without moving every later row: it is a conflict, whose winner is the last
-// version that keeps the row (or the original).
-[[nodiscard]] std::vector<RowOutcome> CompareStringLists(const StringList& original,
-                                                         const std::vector<const StringList*>& versions);
-
-// The original with each outcome's row taken from its winner (a conflict's, the
-// last version that changed it); rows removed at the end left out.
-[[nodiscard]] StringList MergedList(const StringList& original, const std::vector<const StringList*>& versions,
-                                    const std::vector<RowOutcome>& outcomes);
-
-// How one row of the list on screen (here) and another table (there) differ,
-// without an original or measured against the original both come from.
 enum class RowDifference {
     Differs,       // both have the row, with other bytes
     OnlyHere,      // there ends before it
@@ -48,6 +25,7 @@ enum class RowDifference {
     Conflict,      // both changed it, differently
     AddedHere,     // the original ends before it, and only here has it
     AddedThere,    // the original ends before it, and only there has it
+    Shorter,       // rows of the original that here or there ends before, and leaves alone
 };
 [[nodiscard]] std::string RowDifferenceName(RowDifference difference);  // "differs", "only here", "changed there", …
 
@@ -55,5 +33,13 @@ enum class RowDifference {
 // neither changed it).
 [[nodiscard]] std::optional<RowDifference> CompareRow(const StringList& here, const StringList& there, const StringList* original,
                                                       std::size_t row);
+
+// Against an original: the rows of it that here or there ends before (first
+// and last, from 0), or none.
+struct RowSpan {
+    std::size_t first;
+    std::size_t last;
+};
+[[nodiscard]] std::optional<RowSpan> ShorterRows(const StringList& here, const StringList& there, const StringList& original);
 
 }  // namespace string_editor

@@ -374,6 +374,7 @@ std::variant<ImportedPo, PoRefusal> ParsePo(std::string_view file, common::CodeP
     if (rowEntries.empty() && named != 0) return PoRefusal{"it holds no entry of a row, so it gives no list"};
     // The rows the header names must all be there; a merge with a newer template may add more.
     // Rows past the last entry are named as a range: the count is the header's, not the file's size.
+    if (original) named.reset();
     std::vector<std::size_t> missing;
     for (std::size_t row = 0; row < named.value_or(0) && row < rowEntries.size(); ++row) {
         if (!rowEntries[row]) missing.push_back(row);
@@ -407,16 +408,21 @@ std::variant<ImportedPo, PoRefusal> ParsePo(std::string_view file, common::CodeP
     };
     ImportedPo imported;
     const std::size_t rows = original ? original->size() : rowEntries.size();
+    imported.originalRows = original ? rows : 0;
     imported.strings.reserve(rows);
     std::size_t matching = 0;
     for (std::size_t row = 0; row < std::max(rows, rowEntries.size()); ++row) {
         const PoEntry* entry = row < rowEntries.size() ? rowEntries[row] : nullptr;
+        if (row >= rows) {
+            imported.beyond.push_back(row);
+            continue;
+        }
         std::variant<std::string, PoRefusal> id = entry ? bytesOf(*entry, entry->id) : std::string();
         if (auto* refusal = std::get_if<PoRefusal>(&id)) return std::move(*refusal);
         // A row whose original changed since it was translated keeps the original, as gettext marks it fuzzy.
-        if (original && (!entry || row >= rows || std::get<std::string>(id) != (*original)[row])) {
+        if (original && (!entry || std::get<std::string>(id) != (*original)[row])) {
             imported.stale.push_back(row);
-            if (row < rows) imported.strings.push_back((*original)[row]);
+            imported.strings.push_back((*original)[row]);
             continue;
         }
         ++matching;

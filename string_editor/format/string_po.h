@@ -50,17 +50,22 @@ struct ImportedPo {
     std::size_t translated = 0;
     std::size_t untranslated = 0;    // an empty msgstr: the original is used
     std::size_t fuzzy = 0;           // marked fuzzy: the original is used, as gettext does
-    std::vector<std::size_t> stale;  // rows whose original changed since they were translated: they keep the original
+    std::vector<std::size_t> stale;   // rows whose original changed since they were translated: they keep the original
+    std::vector<std::size_t> beyond;  // entries of rows the original lacks: not taken
+    std::size_t originalRows = 0;     // the rows of the original read against
 };
 
 // The list a PO file gives, row by row from msgctxt. Obsolete entries are left
-// out. A file with no entry, rows missing (every row up to the header's
-// X-Row-Count, and every row before the last), a repeated row number, an entry with none, plural forms, a
-// character that is no letter of the code page (lunvarre's pictures of bytes
-// among them) and a charset other than UTF-8 are refused, naming the entry's
-// line. Read against the original it was translated from, the list has the
-// original's rows, and a row whose msgid is not the original's string keeps
-// the original; where no msgid is, the file is refused.
+// out. A file with no entry, rows missing (every row before the last, and
+// without an original every row up to the header's X-Row-Count), a repeated
+// row number, an entry with none, plural forms, a character that is no letter
+// of the code page (lunvarre's pictures of bytes among them) and a charset
+// other than UTF-8 are refused, naming the entry's line. Read against the
+// original it was translated from, the original decides the rows: the list
+// has the original's rows, a row whose msgid is not the original's string (or
+// that has no entry) keeps the original, and an entry of a row past the
+// original's end is not taken; where no msgid is the original's, the file is
+// refused. (msgmerge keeps an older header, so X-Row-Count then counts for nothing.)
 [[nodiscard]] std::variant<ImportedPo, PoRefusal> ParsePo(std::string_view file, common::CodePage page,
                                                           const StringList* original = nullptr);
 

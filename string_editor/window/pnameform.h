@@ -5,6 +5,7 @@
 
 #include "code_page.h"
 #include "str_format.h"
+#include "elided_label.h"
 #include "string_compare_model.h"
 #include "string_document.h"
 #include "string_find.h"
@@ -193,6 +194,7 @@ private:
     QDockWidget* comparePane_ = nullptr;  // StringCompare
     QTableView* differences_ = nullptr;   // Differences
     QLabel* differenceCount_ = nullptr;   // DifferenceCount
+    window_controls::ElidedLabel* compareHeading_ = nullptr;  // CompareHeading
     common::CodePage codePage_ = common::CodePage::Western;
     CaseFolding folding_ = ExactCase();
     bool showingRow_ = false;      // a row is made current with the edit box's text already asked about

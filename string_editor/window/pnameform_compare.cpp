@@ -18,6 +18,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace string_editor {
 
 using window_controls::Counted;
@@ -29,6 +32,10 @@ void Pnameform::BuildComparePane() {
     auto* inside = new QWidget(comparePane_);
     auto* layout = new QVBoxLayout(inside);
     layout->setContentsMargins(4, 4, 4, 4);
+    // Every mod's table has the game's name: the path tells them apart.
+    compareHeading_ = new window_controls::ElidedLabel(inside);
+    compareHeading_->setObjectName("CompareHeading");
+    layout->addWidget(compareHeading_);
     differenceCount_ = new QLabel(inside);
     differenceCount_->setObjectName("DifferenceCount");
     differenceCount_->setTextFormat(Qt::PlainText);
@@ -36,7 +43,7 @@ void Pnameform::BuildComparePane() {
     differences_ = new QTableView(inside);
     differences_->setObjectName("Differences");
     differences_->setModel(&compare_);
-    differences_->setItemDelegate(new GlyphDelegate(differences_));
+    differences_->setItemDelegate(new GlyphDelegate(differences_, true));
     differences_->setSelectionBehavior(QAbstractItemView::SelectRows);
     differences_->setSelectionMode(QAbstractItemView::SingleSelection);
     differences_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -52,11 +59,15 @@ void Pnameform::BuildComparePane() {
     connect(&compare_, &StringCompareModel::changed, this, &Pnameform::ShowDifferenceCount);
     // A click makes the row current in the grid, as a click in the grid would.
     connect(differences_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        const std::size_t row = compare_.Differences()[static_cast<std::size_t>(index.row())].row;
+        const StringCompareModel::Difference& difference = compare_.Differences()[static_cast<std::size_t>(index.row())];
+        const std::size_t row = difference.row;
         if (row < document_.Strings().size()) {
             SelectRow(static_cast<int>(row));
         } else {
-            SetStatus(QStringLiteral("Row %1 is only in %2: Take the other string appends it.").arg(row + 1).arg(OtherName()));
+            SetStatus(difference.kind == RowDifference::Shorter
+                          ? QStringLiteral("The list ends after row %1; the rows after it stay as the other tables have them.")
+                                .arg(document_.Strings().size())
+                          : QStringLiteral("Row %1 is only in %2: Take the other string appends it.").arg(row + 1).arg(OtherName()));
         }
     });
 }
@@ -140,7 +151,7 @@ void Pnameform::CompareOriginal() {
     if (!path) return;
     std::optional<StringList> original = ReadTable(*path);
     if (!original) return;
-    compare_.SetOriginal(std::move(*original));
+    compare_.SetOriginal(std::move(*original), *path);
     FitPaneColumns();
     comparePane_->show();
     SetStatus(QStringLiteral("Comparing the list and %1 against the original %2: %3.")
@@ -159,7 +170,11 @@ void Pnameform::ShowDifferenceCount() {
     differenceCount_->setText(QStringLiteral("%1 %2, %3")
                                   .arg(Counted(rows, "row"), rows == 1 ? QStringLiteral("differs") : QStringLiteral("differ"),
                                        Counted(compare_.Conflicts(), "conflict")));
-    comparePane_->setWindowTitle(QStringLiteral("Comparison with %1").arg(OtherName()));
+    const QString original = compare_.HasOriginal()
+                                 ? QStringLiteral(", against the original %1").arg(QDir::toNativeSeparators(compare_.OriginalPath()))
+                                 : QString();
+    compareHeading_->SetWholeText(
+        QStringLiteral("With %1%2").arg(QDir::toNativeSeparators(compare_.OtherPath()), original));
 }
 
 // From the grid's current row to the next (or previous) row that differs, in the grid.
@@ -167,12 +182,16 @@ void Pnameform::MoveToDifference(int step) {
     if (!compare_.IsOpen()) return SetStatus(QStringLiteral("Nothing is compared: Compare with… first."));
     const auto& differences = compare_.Differences();
     const int current = CurrentRow();
-    const auto next = compare_.FirstFrom(static_cast<std::size_t>(current + 1));
+    const auto isRow = [](const StringCompareModel::Difference& d) { return d.kind != RowDifference::Shorter; };
     auto found = differences.end();
-    if (step > 0 && next != differences.end() && next->row < document_.Strings().size()) found = next;
+    if (step > 0) {
+        const auto next = std::find_if(compare_.FirstFrom(static_cast<std::size_t>(current + 1)), differences.end(), isRow);
+        if (next != differences.end() && next->row < document_.Strings().size()) found = next;
+    }
     if (step < 0 && current >= 0) {
-        const auto before = compare_.FirstFrom(static_cast<std::size_t>(current));
-        if (before != differences.begin()) found = before - 1;
+        const auto before = std::find_if(std::make_reverse_iterator(compare_.FirstFrom(static_cast<std::size_t>(current))),
+                                         differences.rend(), isRow);
+        if (before != differences.rend()) found = std::prev(before.base());
     }
     if (found == differences.end()) {
         return SetStatus(step > 0 ? QStringLiteral("No row after this one differs in the list.")
@@ -202,6 +221,12 @@ void Pnameform::TakeThere() {
     if (!difference) return SetStatus(QStringLiteral("Not taken: pick a row that differs first."));
     const std::size_t row = difference->row;
     const StringList& there = compare_.Other();
+    if (difference->kind == RowDifference::Shorter) {
+        return SetStatus(QStringLiteral("Not taken: a table that ends before rows %1 to %2 leaves them alone; there is "
+                                        "nothing to take.")
+                             .arg(row + 1)
+                             .arg(difference->last + 1));
+    }
     if (row >= there.size()) return SetStatus(QStringLiteral("Not taken: %1 ends before row %2.").arg(OtherName()).arg(row + 1));
     if (!MayLeaveEditText()) return;
     const std::size_t have = document_.Strings().size();
@@ -220,6 +245,8 @@ void Pnameform::TakeThere() {
     SetStatus(QStringLiteral("Took row %1 from %2.").arg(row + 1).arg(OtherName()));
 }
 
+// Every row only there changed or added: rows past the list's end come with
+// every row before them, so that each keeps its number.
 void Pnameform::TakeChangedThere() {
     if (!compare_.HasOriginal()) {
         return SetStatus(
@@ -232,21 +259,29 @@ void Pnameform::TakeChangedThere() {
     std::size_t count = 0;
     for (const StringCompareModel::Difference& difference : compare_.Differences()) {
         const std::size_t row = difference.row;
-        const bool changed = difference.kind == RowDifference::ChangedThere && row < taken.size() && row < there.size();
-        const bool added = difference.kind == RowDifference::AddedThere && row == taken.size();
-        if (changed) taken[row] = there[row];
-        if (added) taken.push_back(there[row]);
-        count += changed || added ? 1 : 0;
+        if (difference.kind != RowDifference::ChangedThere && difference.kind != RowDifference::AddedThere) continue;
+        if (row < taken.size()) {
+            taken[row] = there[row];
+        } else {
+            taken.insert(taken.end(), there.begin() + static_cast<long>(taken.size()), there.begin() + static_cast<long>(row) + 1);
+        }
+        ++count;
     }
     const std::size_t conflicts = compare_.Conflicts();
-    if (count == 0)
-        return SetStatus(QStringLiteral("No row changed only in %1; %2 left.").arg(OtherName(), Counted(conflicts, "conflict")));
+    QString shorter;
+    if (const std::optional<RowSpan> span = compare_.Shorter()) {
+        shorter = QStringLiteral(" Rows %1 to %2, which a table ends before, stay as they are.").arg(span->first + 1).arg(span->last + 1);
+    }
+    if (count == 0) {
+        return SetStatus(QStringLiteral("No row changed only in %1; %2 left.%3")
+                             .arg(OtherName(), Counted(conflicts, "conflict"), shorter));
+    }
     editBox_->SetBytes({});
     document_.ReplaceStrings(std::move(taken),
                              QStringLiteral("Take %1 changed only in %2").arg(Counted(count, "row"), OtherName()));
     grid_->setCurrentIndex({});
-    SetStatus(QStringLiteral("Took %1 changed only in %2; %3 left.")
-                  .arg(Counted(count, "row"), OtherName(), Counted(conflicts, "conflict")));
+    SetStatus(QStringLiteral("Took %1 changed only in %2; %3 left.%4")
+                  .arg(Counted(count, "row"), OtherName(), Counted(conflicts, "conflict"), shorter));
 }
 
 }  // namespace string_editor

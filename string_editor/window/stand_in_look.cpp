@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTextCharFormat>
 
 #include <algorithm>
+#include <optional>
 
 namespace string_editor {
 namespace {
@@ -49,12 +51,12 @@ QList<QTextLayout::FormatRange> StandInRanges(const QString& glyphs, const QFont
     return ranges;
 }
 
-void PaintGlyphLine(QPainter& painter, const QRect& rect, const QString& glyphs, const QFont& font, const QColor& colour) {
-    // Laying out a string of thousands of stand-ins takes seconds, and no
-    // glyph is narrower than a pixel: what lies beyond the rectangle's width
-    // in characters is never seen.
-    const QString shown = glyphs.left(std::max(rect.width(), 0) + 1);
-    QTextLayout layout(shown, font);
+namespace {
+
+// The line laid out for the rectangle, or none where it is empty.
+std::optional<QTextLine> LaidOut(QTextLayout& layout, const QString& shown, const QFont& font) {
+    layout.setText(shown);
+    layout.setFont(font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -62,11 +64,32 @@ void PaintGlyphLine(QPainter& painter, const QRect& rect, const QString& glyphs,
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    if (!line.isValid()) return;
+    if (!line.isValid()) return std::nullopt;
+    return line;
+}
+
+}  // namespace
+
+void PaintGlyphLine(QPainter& painter, const QRect& rect, const QString& glyphs, const QFont& font, const QColor& colour,
+                    bool elide) {
+    // Laying out a string of thousands of stand-ins takes seconds, and no
+    // glyph is narrower than a pixel: what lies beyond the rectangle's width
+    // in characters is never seen.
+    QString shown = glyphs.left(std::max(rect.width(), 0) + 1);
+    QTextLayout layout;
+    std::optional<QTextLine> line = LaidOut(layout, shown, font);
+    if (!line) return;
+    if (elide && (shown.size() < glyphs.size() || line->naturalTextWidth() > rect.width())) {
+        const QString ellipsis = QStringLiteral("…");
+        const int room = std::max(rect.width() - QFontMetrics(font).horizontalAdvance(ellipsis), 0);
+        shown = shown.left(line->xToCursor(room)) + ellipsis;
+        line = LaidOut(layout, shown, font);
+        if (!line) return;
+    }
     painter.save();
     painter.setClipRect(rect);
     painter.setPen(colour);
-    line.draw(&painter, QPointF(rect.left(), rect.top() + (rect.height() - line.height()) / 2));
+    line->draw(&painter, QPointF(rect.left(), rect.top() + (rect.height() - line->height()) / 2));
     painter.restore();
 }
 
@@ -85,7 +108,7 @@ void GlyphDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, view);
     const bool selected = cell.state & QStyle::State_Selected;
     PaintGlyphLine(*painter, textRect, glyphs, cell.font,
-                   cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+                   cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), elide_);
 }
 
 void GlyphLabel::paintEvent(QPaintEvent* /*event*/) {

@@ -19,8 +19,10 @@ namespace string_editor {
 // The look of every stand-in glyph of the text, as format ranges.
 [[nodiscard]] QList<QTextLayout::FormatRange> StandInRanges(const QString& glyphs, const QFont& base);
 
-// One line of glyphs at the left of the rectangle, centred in its height.
-void PaintGlyphLine(QPainter& painter, const QRect& rect, const QString& glyphs, const QFont& font, const QColor& colour);
+// One line of glyphs at the left of the rectangle, centred in its height;
+// with `elide`, a line wider than the rectangle ends in an ellipsis.
+void PaintGlyphLine(QPainter& painter, const QRect& rect, const QString& glyphs, const QFont& font, const QColor& colour,
+                    bool elide = false);
 
 // The edit box's stand-ins.
 class StandInHighlighter : public QSyntaxHighlighter {
@@ -34,11 +36,14 @@ private:
     QFont base_;
 };
 
-// The grid's stand-ins.
+// The grid's stand-ins; with `elide`, a string cut at its cell's edge ends in an ellipsis.
 class GlyphDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit GlyphDelegate(QObject* parent, bool elide = false) : QStyledItemDelegate(parent), elide_(elide) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    bool elide_;
 };
 
 // A split display: a framed label that draws its stand-ins like the box.

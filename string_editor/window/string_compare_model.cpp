@@ -26,11 +26,13 @@ void StringCompareModel::SetOther(StringList strings, const QString& path) {
     other_ = std::move(strings);
     otherPath_ = path;
     original_.reset();
+    originalPath_.clear();
     CompareAll();
 }
 
-void StringCompareModel::SetOriginal(StringList strings) {
+void StringCompareModel::SetOriginal(StringList strings, const QString& path) {
     original_ = std::move(strings);
+    originalPath_ = path;
     CompareAll();
 }
 
@@ -44,7 +46,9 @@ void StringCompareModel::CompareAll() {
     differences_.clear();
     std::size_t rows = std::max(document_.Strings().size(), other_->size());
     if (original_) rows = std::max(rows, original_->size());
+    const std::optional<RowSpan> shorter = Shorter();
     for (std::size_t row = 0; row < rows; ++row) {
+        if (shorter && shorter->first == row) differences_.push_back({row, RowDifference::Shorter, shorter->last});
         if (const std::optional<RowDifference> kind = Compared(row)) differences_.push_back({row, *kind});
     }
     endResetModel();
@@ -55,7 +59,9 @@ void StringCompareModel::CompareAll() {
 void StringCompareModel::CompareRowAgain(std::size_t row) {
     if (!other_) return;
     const std::optional<RowDifference> kind = Compared(row);
-    const int index = static_cast<int>(FirstFrom(row) - differences_.cbegin());
+    auto first = FirstFrom(row);
+    if (first != differences_.cend() && first->kind == RowDifference::Shorter && first->row == row) ++first;
+    const int index = static_cast<int>(first - differences_.cbegin());
     const auto at = differences_.begin() + index;
     const bool listed = at != differences_.end() && at->row == row;
     if (listed && kind) {
@@ -84,9 +90,15 @@ std::vector<StringCompareModel::Difference>::const_iterator StringCompareModel::
 }
 
 std::optional<StringCompareModel::Difference> StringCompareModel::DifferenceAt(std::size_t row) const {
-    const auto at = FirstFrom(row);
+    auto at = FirstFrom(row);
+    if (at != differences_.end() && at->kind == RowDifference::Shorter) ++at;
     if (at == differences_.end() || at->row != row) return std::nullopt;
     return *at;
+}
+
+std::optional<RowSpan> StringCompareModel::Shorter() const {
+    if (!other_ || !original_) return std::nullopt;
+    return ShorterRows(document_.Strings(), *other_, *original_);
 }
 
 void StringCompareModel::SetCodePage(common::CodePage page) {
@@ -105,17 +117,23 @@ QVariant StringCompareModel::data(const QModelIndex& index, int role) const {
     const Difference& difference = differences_[static_cast<std::size_t>(index.row())];
     if (role == Qt::TextAlignmentRole && index.column() == RowColumn)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole) return {};
-    const auto shown = [this, &difference](const StringList& list) -> QVariant {
-        if (difference.row >= list.size()) return {};
-        return ToGlyphs(list[difference.row], page_);
-    };
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     const int status = columnCount() - 1;
-    if (index.column() == RowColumn) return static_cast<qulonglong>(difference.row + 1);
-    if (index.column() == HereColumn) return shown(document_.Strings());
-    if (index.column() == ThereColumn) return shown(*other_);
+    const StringList* list = index.column() == HereColumn    ? &document_.Strings()
+                             : index.column() == ThereColumn ? &*other_
+                             : index.column() == status      ? nullptr
+                                                             : (original_ ? &*original_ : nullptr);
+    if (index.column() == RowColumn) {
+        if (difference.kind != RowDifference::Shorter) return static_cast<qulonglong>(difference.row + 1);
+        return difference.row == difference.last ? QStringLiteral("row %1").arg(difference.row + 1)
+                                                 : QStringLiteral("rows %1 to %2").arg(difference.row + 1).arg(difference.last + 1);
+    }
     if (index.column() == status) return QString::fromStdString(RowDifferenceName(difference.kind));
-    return shown(*original_);
+    if (!list) return {};
+    if (difference.kind == RowDifference::Shorter)
+        return list->empty() ? QStringLiteral("has no rows") : QStringLiteral("ends after row %1").arg(list->size());
+    if (difference.row >= list->size()) return {};
+    return ToGlyphs((*list)[difference.row], page_);
 }
 
 QVariant StringCompareModel::headerData(int section, Qt::Orientation orientation, int role) const {

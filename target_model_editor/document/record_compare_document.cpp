@@ -1,48 +1,51 @@
 #include "record_compare_document.h"
 
-#include "csv.h"
 #include "edit_command.h"
-#include "escaped_text.h"
 #include "file_names.h"
-#include "merged_folder.h"
+#include "step_command.h"
+#include "whole_files.h"
 
 #include <algorithm>
 
 namespace target_model {
 namespace {
 
-using folder_compare::PairedFile;
+using folder_compare::Choice;
+using folder_compare::FileComparison;
+using folder_compare::Staleness;
 
-constexpr std::size_t TailStart = FileHeadLength;
+// grelmont shows and types text in the Western code page, as its type names.
+constexpr common::CodePage Page = common::CodePage::Western;
 
-std::string_view Slice(const std::string& bytes, RecordCompareDocument::Part part, const RecordUnit* unit) {
-    const std::string_view whole = bytes;
-    switch (part) {
-    case RecordCompareDocument::Part::Header: return whole.substr(0, HeaderLength);
-    case RecordCompareDocument::Part::Unit:
-        return whole.substr(static_cast<std::size_t>(HeaderLength + unit->column), static_cast<std::size_t>(unit->width));
-    case RecordCompareDocument::Part::Tail: return whole.substr(TailStart);
-    case RecordCompareDocument::Part::WholeFile: return whole;
-    }
-    return whole;
+QString FromText(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// What the comparison shows of a file: its places, every version's value, the statuses and what cannot be read.
+bool ShowsTheSame(const FileComparison& a, const FileComparison& b) {
+    const auto sameDamage = [](const folder_compare::Damage& x, const folder_compare::Damage& y) {
+        return x.version == y.version && x.reason == y.reason;
+    };
+    const auto sameDifference = [](const common::Difference& x, const common::Difference& y) {
+        return x.place == y.place && x.values == y.values && x.status == y.status;
+    };
+    return a.file.shown == b.file.shown && a.file.paths == b.file.paths &&
+           std::equal(a.differences.begin(), a.differences.end(), b.differences.begin(), b.differences.end(), sameDifference) &&
+           std::equal(a.damage.begin(), a.damage.end(), b.damage.begin(), b.damage.end(), sameDamage);
 }
 
-// The part a comparison's line names: "Header", "Tail", a unit's name, or "" for the whole file.
-std::pair<RecordCompareDocument::Part, const RecordUnit*> PartNamed(const std::string& where) {
-    using Part = RecordCompareDocument::Part;
-    if (where.empty()) return {Part::WholeFile, nullptr};
-    if (where == "Header") return {Part::Header, nullptr};
-    if (where == "Tail") return {Part::Tail, nullptr};
-    const auto& units = RecordUnits();
-    return {Part::Unit, &*std::find_if(units.begin(), units.end(), [&where](const RecordUnit& u) { return u.name == where; })};
+bool ShowsTheSame(const folder_compare::FolderComparison& a, const folder_compare::FolderComparison& b) {
+    return std::equal(a.files.begin(), a.files.end(), b.files.begin(), b.files.end(),
+                      [](const FileComparison& x, const FileComparison& y) { return ShowsTheSame(x, y); });
 }
 
-QString PartName(const RecordCompareDocument::Row& row) {
-    switch (row.part) {
-    case RecordCompareDocument::Part::Header: return QStringLiteral("Header");
-    case RecordCompareDocument::Part::Unit: return QString::fromStdString(row.unit->name);
-    case RecordCompareDocument::Part::Tail: return QStringLiteral("Tail");
-    case RecordCompareDocument::Part::WholeFile: return QStringLiteral("whole file");
+// "TMod002.dat Score changed in modB since it was read"
+QString DroppedText(const QString& file, const std::string& where, const Staleness& staleness) {
+    const QString place = file_access::ShownName(file) + (where.empty() ? QString() : QLatin1Char(' ') + FromText(where));
+    switch (staleness.why) {
+    case Staleness::Why::Changed: return QStringLiteral("%1 changed in %2 since it was read").arg(place, staleness.mod);
+    case Staleness::Why::NewMod: return QStringLiteral("%1 is changed by %2 too").arg(place, staleness.mod);
+    case Staleness::Why::ModGone: return QStringLiteral("%1 takes %2, which is not compared now").arg(place, staleness.mod);
+    case Staleness::Why::PlaceGone: return QStringLiteral("%1 is changed by no mod now").arg(place);
+    case Staleness::Why::Lacks: return QStringLiteral("%1 takes %2, which has no value there now").arg(place, staleness.mod);
     }
     return {};
 }
@@ -57,222 +60,427 @@ RecordCompareDocument::RecordCompareDocument(QObject* parent) : QObject(parent) 
 // The history goes last and says it is clean as it goes, to views that are gone.
 RecordCompareDocument::~RecordCompareDocument() { history_.disconnect(this); }
 
+const common::Difference& RecordCompareDocument::DifferenceOf(const Row& row) const {
+    return FileOf(row).differences[row.difference];
+}
+
+std::string RecordCompareDocument::WhereOf(const Row& row) const {
+    return folder_compare::WhereText(FileOf(row).file.kind, DifferenceOf(row).place);
+}
+
+std::string RecordCompareDocument::ValueTextOf(const Row& row, std::size_t version) const {
+    return folder_compare::ValueText(FileOf(row).file.kind, DifferenceOf(row).place, DifferenceOf(row).values[version], Page);
+}
+
+std::optional<common::Value> RecordCompareDocument::ResultOf(const Row& row) const {
+    const folder_compare::FileDecision& decision = DecisionOf(row);
+    const common::Difference& difference = DifferenceOf(row);
+    if (decision.leftOut || difference.status == common::Status::Shorter) return std::nullopt;
+    const common::Resolution& resolution = decision.resolutions[row.difference];
+    switch (resolution.from) {
+    case common::Resolution::From::Typed: return common::Value(resolution.typed);
+    case common::Resolution::From::Version: return difference.values[resolution.version];
+    case common::Resolution::From::Open: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string RecordCompareDocument::ResultTextOf(const Row& row) const {
+    return folder_compare::ValueText(FileOf(row).file.kind, DifferenceOf(row).place, ResultOf(row), Page);
+}
+
+const Choice* RecordCompareDocument::ChoiceOf(const Row& row) const { return DecisionOf(row).applied[row.difference]; }
+
+std::string RecordCompareDocument::StatusText(const Row& row) const {
+    if (ChoiceOf(row)) return "chosen";
+    return common::StatusName(DifferenceOf(row).status);
+}
+
+bool RecordCompareDocument::IsOpen(const Row& row) const {
+    return !DecisionOf(row).leftOut && DecisionOf(row).resolutions[row.difference].from == common::Resolution::From::Open;
+}
+
+std::size_t RecordCompareDocument::OpenConflicts() const {
+    return static_cast<std::size_t>(std::count_if(rows_.begin(), rows_.end(), [this](const Row& row) {
+        return IsOpen(row) && DifferenceOf(row).status == common::Status::Conflict;
+    }));
+}
+
+QString RecordCompareDocument::StaleTextOf(const Row& row) const {
+    if (const std::optional<Staleness>& stale = DecisionOf(row).stale[row.difference])
+        return folder_compare::StaleText(FileOf(row).file.shown, WhereOf(row), *stale);
+    const auto note = staleNotes_.find(KeyOf(row));
+    return note == staleNotes_.end() ? QString() : note->second;
+}
+
+std::optional<std::size_t> RecordCompareDocument::TakenVersion(const Row& row) const {
+    const common::Resolution& resolution = DecisionOf(row).resolutions[row.difference];
+    if (DecisionOf(row).leftOut || resolution.from != common::Resolution::From::Version) return std::nullopt;
+    return resolution.version;
+}
+
+RecordCompareDocument::PlaceKey RecordCompareDocument::KeyOf(const Row& row) const {
+    return {folder_compare::FileKey(FileOf(row).file.shown), WhereOf(row)};
+}
+
 std::optional<QString> RecordCompareDocument::Open(const QStringList& folders) {
     if (std::optional<QString> failure = Compare(folders)) return failure;
     history_.clear();
+    choices_.clear();
+    staleNotes_.clear();
+    Decide();
+    emit rowsChanged();
     emit stateChanged();
     return std::nullopt;
 }
 
-// Pairs and reads the folders' record files and makes a row of every value some mod changes.
 std::optional<QString> RecordCompareDocument::Compare(const QStringList& folders) {
-    auto paired = folder_compare::PairFiles({folders.begin(), folders.end()});
-    if (const auto* error = std::get_if<file_access::FileError>(&paired)) return error->message;
-    std::vector<File> files;
-    std::vector<Row> rows;
-    for (const PairedFile& each : std::get<std::vector<PairedFile>>(paired)) {
-        const bool inAMod = std::any_of(each.paths.begin() + 1, each.paths.end(), [](const QString& p) { return !p.isEmpty(); });
-        if (each.kind != folder_compare::Kind::Record || !inAMod) continue;
-        folder_compare::FileVersions read = folder_compare::ReadVersions(each);
-        const folder_compare::FileComparison comparison =
-            folder_compare::CompareVersions(each, read, common::CodePage::Western, false);
-        if (comparison.differences.empty()) continue;
-        File file{each, {}, comparison.damage};
-        for (auto& version : read.versions)
-            file.bytes.push_back(version ? std::optional(std::move(version->bytes)) : std::nullopt);
-        for (const folder_compare::Difference& difference : comparison.differences) {
-            const auto [part, unit] = PartNamed(difference.where);
-            Row row{files.size(), part, unit, difference.status, difference.winner, std::nullopt};
-            if (difference.status != folder_compare::Status::Conflict && difference.status != folder_compare::Status::Damaged)
-                row.result = std::string(Slice(*file.bytes[static_cast<std::size_t>(difference.winner + 1)], part, unit));
-            rows.push_back(std::move(row));
-        }
-        files.push_back(std::move(file));
-    }
-    std::vector<Choice> choices;
-    for (const Row& row : rows_) {
-        if (row.source != Source::Merge) choices.push_back(ChoiceOf(row));
-    }
+    auto compared = folder_compare::CompareFolders({folders.begin(), folders.end()});
+    if (const auto* error = std::get_if<file_access::FileError>(&compared)) return error->message;
     emit aboutToReset();
     folders_ = folders;
-    files_ = std::move(files);
-    rows_ = std::move(rows);
-    for (const Choice& choice : choices) {
-        if (choice.source == Source::Typed || folders_.contains(choice.mod)) Apply(choice, false);
-    }
+    headings_ = folder_compare::ModHeadings({folders.begin() + 1, folders.end()});
+    ShowComparison(std::move(std::get<folder_compare::FolderComparison>(compared)));
     emit reset();
     return std::nullopt;
 }
 
-std::optional<QString> RecordCompareDocument::AddMod(const QString& folder) {
-    if (folders_.contains(folder)) return QStringLiteral("%1 is compared already.").arg(file_access::ShownName(folder));
-    std::optional<QString> failure = Compare(folders_ + QStringList{folder});
-    emit stateChanged();
-    return failure;
-}
-
-std::optional<QString> RecordCompareDocument::RemoveMod(int mod) {
-    if (mod < 0 || mod + 1 >= folders_.size()) return QStringLiteral("Pick a cell of the mod to take out first.");
-    if (folders_.size() <= 2) return QStringLiteral("The last mod stays: a comparison needs one.");
-    QStringList folders = folders_;
-    folders.removeAt(mod + 1);
-    std::optional<QString> failure = Compare(folders);
-    emit stateChanged();
-    return failure;
-}
-
-std::optional<std::string> RecordCompareDocument::PartOf(const Row& row, int version) const {
-    const std::optional<std::string>& bytes = files_[row.file].bytes[static_cast<std::size_t>(version)];
-    if (!bytes || (!files_[row.file].damage.isEmpty() && row.part != Part::WholeFile)) return std::nullopt;
-    return std::string(Slice(*bytes, row.part, row.unit));
-}
-
-std::string RecordCompareDocument::Shown(const Row& row, const std::optional<std::string>& bytes) const {
-    if (!bytes) return {};
-    switch (row.part) {
-    case Part::Header: return common::HexText(*bytes);
-    case Part::Unit: {
-        RecordBytes record{};
-        std::copy(bytes->begin(), bytes->end(), record.begin() + row.unit->column);
-        return std::to_string(UnitValue(record, *row.unit));
+void RecordCompareDocument::ShowComparison(folder_compare::FolderComparison comparison) {
+    comparison_ = std::move(comparison);
+    rows_.clear();
+    for (std::size_t f = 0; f < comparison_.files.size(); ++f) {
+        for (std::size_t d = 0; d < comparison_.files[f].differences.size(); ++d) rows_.push_back({f, d});
     }
-    case Part::Tail:
-    case Part::WholeFile: return std::to_string(bytes->size());
-    }
-    return {};
+    Decide();
 }
 
-std::string RecordCompareDocument::StatusText(const Row& row) const {
-    if (row.status == folder_compare::Status::Conflict && row.result) return "chosen";
-    return folder_compare::StatusName(row.status);
+void RecordCompareDocument::Decide() {
+    const folder_compare::ChoiceAt choiceAt = [this](const FileComparison& file, const common::Difference& difference) {
+        const auto found =
+            choices_.find({folder_compare::FileKey(file.file.shown), folder_compare::WhereText(file.file.kind, difference.place)});
+        return found == choices_.end() ? nullptr : &found->second;
+    };
+    decided_.clear();
+    for (const FileComparison& file : comparison_.files)
+        decided_.push_back(folder_compare::DecideFile({folders_.begin(), folders_.end()}, headings_, file, choiceAt, false, Page));
 }
 
-std::size_t RecordCompareDocument::OpenConflicts() const {
-    return static_cast<std::size_t>(
-        std::count_if(rows_.begin(), rows_.end(), [this](const Row& row) { return IsOpenConflict(row); }));
-}
+// ---- mods ---------------------------------------------------------------------
 
-QString RecordCompareDocument::KeyOf(const Row& row) const {
-    return files_[row.file].paired.shown.toCaseFolded() + QLatin1Char('\n') + PartName(row);
-}
-
-RecordCompareDocument::Choice RecordCompareDocument::ChoiceOf(const Row& row) const {
-    return {KeyOf(row), row.result, row.source, row.source == Source::Mod ? folders_[row.chosenMod + 1] : QString()};
-}
-
-// A choice goes to the row of its key, if the comparison still has one.
-void RecordCompareDocument::Apply(const Choice& choice, bool announce) {
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-        Row& row = rows_[r];
-        if (KeyOf(row) != choice.key) continue;
-        row.source = choice.source;
-        row.chosenMod = static_cast<int>(folders_.indexOf(choice.mod)) - 1;
-        row.result = choice.source == Source::Mod ? PartOf(row, row.chosenMod + 1) : choice.result;
-        if (choice.source == Source::Merge) {
-            const bool open = row.status == folder_compare::Status::Conflict;
-            row.result = open ? std::nullopt : PartOf(row, row.winner + 1);
-        }
-        if (announce) emit rowChanged(static_cast<int>(r));
-        return;
-    }
-}
-
-void RecordCompareDocument::PushChoice(std::size_t row, Choice after, const QString& text) {
-    history_.push(new document_base::EditCommand<Choice>(
-        ChoiceOf(rows_[row]), std::move(after),
-        [this](const Choice& choice, bool) {
-            Apply(choice, true);
+void RecordCompareDocument::PushFolders(const QStringList& before, const QStringList& folders, const QString& text) {
+    history_.push(new document_base::StepCommand(
+        [this, folders](bool first) {
+            if (!first) (void)Compare(folders);
+            emit stateChanged();
+        },
+        [this, before] {
+            (void)Compare(before);
             emit stateChanged();
         },
         text));
 }
 
-void RecordCompareDocument::TakeFromMod(std::size_t row, int mod) {
-    const std::optional<std::string> value = PartOf(rows_[row], mod + 1);
-    if (!value || mod < 0) return;
-    const QString heading = folder_compare::ModHeadings({folders_.begin() + 1, folders_.end()})[static_cast<std::size_t>(mod)];
-    const QString what = rows_[row].part == Part::WholeFile
-                             ? files_[rows_[row].file].paired.shown
-                             : PartName(rows_[row]) + QLatin1Char(' ') + QString::fromStdString(Shown(rows_[row], value));
-    PushChoice(row, {KeyOf(rows_[row]), value, Source::Mod, folders_[mod + 1]},
-               QStringLiteral("Take %1 from %2").arg(what, file_access::ShownName(heading)));
-}
-
-std::optional<std::string> RecordCompareDocument::TypeResult(std::size_t row, std::string_view text) {
-    const Row& chosen = rows_[row];
-    if (chosen.part != Part::Unit)
-        return "only a field or a byte takes a typed value: double-click a mod's cell to take its value";
-    const auto [lowest, highest] =
-        chosen.unit->field ? FieldRange(*chosen.unit->field) : std::pair<std::int64_t, std::int64_t>{0, 255};
-    auto number = common::ReadCellNumber(text, lowest, highest);
-    if (auto* refusal = std::get_if<std::string>(&number)) return chosen.unit->name + ": " + *refusal + ".";
-    const std::optional<std::int64_t> value = std::get<std::optional<std::int64_t>>(number);
-    if (!value) return std::nullopt;
-    RecordBytes record{};
-    if (chosen.unit->field) {
-        record = WithFieldValue(record, *chosen.unit->field, *value);
-    } else {
-        record[static_cast<std::size_t>(chosen.unit->column)] = static_cast<std::uint8_t>(*value);
-    }
-    const std::string bytes(record.begin() + chosen.unit->column, record.begin() + chosen.unit->column + chosen.unit->width);
-    PushChoice(row, {KeyOf(chosen), bytes, Source::Typed, {}},
-               QStringLiteral("%1 %2 typed in %3").arg(PartName(chosen)).arg(*value).arg(files_[chosen.file].paired.shown));
+std::optional<QString> RecordCompareDocument::AddMod(const QString& folder) {
+    if (folders_.contains(folder)) return QStringLiteral("%1 is compared already.").arg(file_access::ShownName(folder));
+    const QStringList before = folders_;
+    const QStringList folders = folders_ + QStringList{folder};
+    if (std::optional<QString> failure = Compare(folders)) return failure;
+    PushFolders(before, folders, QStringLiteral("Add %1").arg(file_access::ShownName(headings_.back())));
     return std::nullopt;
 }
 
-std::string RecordCompareDocument::MergedFile(const File& file, const std::vector<const Row*>& rows) const {
-    for (const Row* row : rows) {
-        if (row->part == Part::WholeFile) return *row->result;
-    }
-    std::string merged = *file.bytes[0];
-    for (const Row* row : rows) {
-        if (row->part == Part::Header) merged.replace(0, HeaderLength, *row->result);
-        if (row->part == Part::Unit)
-            merged.replace(static_cast<std::size_t>(HeaderLength + row->unit->column), row->result->size(), *row->result);
-    }
-    for (const Row* row : rows) {
-        if (row->part == Part::Tail) merged = merged.substr(0, TailStart) + *row->result;
-    }
-    return merged;
+std::optional<QString> RecordCompareDocument::RemoveMod(int mod) {
+    if (mod < 0 || mod + 1 >= folders_.size()) return QStringLiteral("Pick a cell of the mod to take out first.");
+    if (folders_.size() <= 2) return QStringLiteral("The last mod stays: a comparison needs one.");
+    const QString heading = headings_[static_cast<std::size_t>(mod)];
+    const QStringList before = folders_;
+    QStringList folders = folders_;
+    folders.removeAt(mod + 1);
+    if (std::optional<QString> failure = Compare(folders)) return failure;
+    PushFolders(before, folders, QStringLiteral("Take out %1").arg(file_access::ShownName(heading)));
+    return std::nullopt;
 }
+
+// Mods change places in the comparison as it stands: what each holds stays as it was read.
+void RecordCompareDocument::SwapMods(std::size_t first) {
+    emit aboutToReset();
+    const std::size_t a = first + 1;
+    const std::size_t b = first + 2;
+    folders_.swapItemsAt(static_cast<qsizetype>(a), static_cast<qsizetype>(b));
+    std::swap(comparison_.folders[a], comparison_.folders[b]);
+    headings_ = folder_compare::ModHeadings({folders_.begin() + 1, folders_.end()});
+    for (FileComparison& file : comparison_.files) {
+        std::swap(file.file.paths[a], file.file.paths[b]);
+        std::swap(file.stamps[a], file.stamps[b]);
+        for (common::Difference& difference : file.differences) std::swap(difference.values[a], difference.values[b]);
+        for (folder_compare::Damage& damage : file.damage) {
+            if (damage.version == a || damage.version == b) damage.version = damage.version == a ? b : a;
+        }
+    }
+    Decide();
+    emit reset();
+    emit stateChanged();
+}
+
+std::optional<QString> RecordCompareDocument::MoveMod(int mod, int step) {
+    const int to = mod + step;
+    if (mod < 0 || mod + 1 >= folders_.size()) return QStringLiteral("Pick a cell of the mod to move first.");
+    if (to < 0 || to + 1 >= folders_.size()) {
+        return step < 0 ? QStringLiteral("%1 comes first already.").arg(headings_[static_cast<std::size_t>(mod)])
+                        : QStringLiteral("%1 comes last already.").arg(headings_[static_cast<std::size_t>(mod)]);
+    }
+    const auto first = static_cast<std::size_t>(std::min(mod, to));
+    const QString text = QStringLiteral("Move %1 %2").arg(headings_[static_cast<std::size_t>(mod)],
+                                                          step < 0 ? QStringLiteral("earlier") : QStringLiteral("later"));
+    history_.push(new document_base::StepCommand([this, first](bool) { SwapMods(first); }, [this, first] { SwapMods(first); }, text));
+    return std::nullopt;
+}
+
+// ---- choices --------------------------------------------------------------------
+
+Choice RecordCompareDocument::ChoiceNow(const Row& row) const {
+    return {Choice::Take::Original, {}, {}, folder_compare::BaseNow({folders_.begin(), folders_.end()}, FileOf(row), DifferenceOf(row), Page)};
+}
+
+void RecordCompareDocument::ApplyChoices(const ChoiceChange& change) {
+    for (const auto& [key, choice] : change) {
+        if (choice) {
+            choices_[key] = *choice;
+            staleNotes_.erase(key);
+        } else {
+            choices_.erase(key);
+        }
+    }
+    Decide();
+    emit rowsChanged();
+    emit stateChanged();
+}
+
+void RecordCompareDocument::PushChoices(ChoiceChange after, const QString& text) {
+    ChoiceChange before;
+    for (const auto& [key, choice] : after) {
+        const auto found = choices_.find(key);
+        before[key] = found == choices_.end() ? std::nullopt : std::optional(found->second);
+    }
+    history_.push(new document_base::EditCommand<ChoiceChange>(
+        std::move(before), std::move(after), [this](const ChoiceChange& change, bool) { ApplyChoices(change); }, text));
+}
+
+std::optional<QString> RecordCompareDocument::Take(std::size_t index, std::size_t version) {
+    const Row& row = rows_[index];
+    const common::Difference& difference = DifferenceOf(row);
+    const QString name = version == 0 ? QStringLiteral("the original") : file_access::ShownName(headings_[version - 1]);
+    if (difference.status == common::Status::Shorter) {
+        return QStringLiteral("Not taken: a table that ends early leaves those rows alone; there is nothing to take.");
+    }
+    const bool wholeLacking = difference.place.part == common::Part::Whole && version == 0;
+    if (!difference.values[version] && !wholeLacking) {
+        return QStringLiteral("Not taken: %1 has no value there (it lacks the file, or its table ends before the row).")
+            .arg(name);
+    }
+    Choice choice = ChoiceNow(row);
+    choice.take = version == 0 ? Choice::Take::Original : Choice::Take::Mod;
+    choice.mod = version == 0 ? QString() : folders_[static_cast<qsizetype>(version)];
+    ChoiceChange change;
+    // A value taken brings a file left out back.
+    for (const Row& other : rows_) {
+        const Choice* chosen = other.file == row.file ? ChoiceOf(other) : nullptr;
+        if (chosen && chosen->take == Choice::Take::LeaveOut) change[KeyOf(other)] = std::nullopt;
+    }
+    change[KeyOf(row)] = std::move(choice);
+    const std::string what = WhereOf(row);
+    const QString value = difference.values[version] ? FromText(ValueTextOf(row, version)) : QStringLiteral("no file");
+    PushChoices(std::move(change), QStringLiteral("Take %1%2 from %3")
+                                       .arg(what.empty() ? file_access::ShownName(FileOf(row).file.shown) + QLatin1Char(' ')
+                                                         : FromText(what) + QLatin1Char(' '),
+                                            value, name));
+    return std::nullopt;
+}
+
+std::optional<QString> RecordCompareDocument::TypeResult(std::size_t index, std::string_view text) {
+    const Row& row = rows_[index];
+    Choice choice = ChoiceNow(row);
+    choice.take = Choice::Take::Typed;
+    if (std::optional<QString> misfit = folder_compare::ChoiceMisfits(DifferenceOf(row).place, choice))
+        return QStringLiteral("Not taken: %1.").arg(*misfit);
+    std::variant<std::string, QString> typed = folder_compare::TypedValue(FileOf(row).file.kind, DifferenceOf(row).place, text, Page);
+    if (const auto* refusal = std::get_if<QString>(&typed)) return QStringLiteral("Not taken: %1.").arg(*refusal);
+    choice.typed = std::move(std::get<std::string>(typed));
+    const QString shown = FromText(folder_compare::ValueText(FileOf(row).file.kind, DifferenceOf(row).place, common::Value(choice.typed), Page));
+    PushChoices({{KeyOf(row), std::move(choice)}},
+                QStringLiteral("%1 %2 typed in %3").arg(FromText(WhereOf(row)), shown, file_access::ShownName(FileOf(row).file.shown)));
+    return std::nullopt;
+}
+
+std::optional<QString> RecordCompareDocument::LeaveOut(std::size_t index) {
+    const Row& row = rows_[index];
+    const FileComparison& file = FileOf(row);
+    Choice choice = ChoiceNow(row);
+    choice.take = Choice::Take::LeaveOut;
+    if (std::optional<QString> misfit = folder_compare::ChoiceMisfits(DifferenceOf(row).place, choice))
+        return QStringLiteral("Not left out: %1.").arg(*misfit);
+    ChoiceChange change;
+    for (const Row& other : rows_) {
+        if (other.file != row.file) continue;
+        Choice each = ChoiceNow(other);
+        each.take = Choice::Take::LeaveOut;
+        change[KeyOf(other)] = std::move(each);
+    }
+    PushChoices(std::move(change), QStringLiteral("Leave %1 out").arg(file_access::ShownName(file.file.shown)));
+    return std::nullopt;
+}
+
+std::size_t RecordCompareDocument::TakeLaterForAll() {
+    ChoiceChange change;
+    for (const Row& row : rows_) {
+        if (!IsOpen(row) || DifferenceOf(row).status != common::Status::Conflict) continue;
+        Choice choice = ChoiceNow(row);
+        choice.take = Choice::Take::Mod;
+        choice.mod = folders_[static_cast<qsizetype>(common::LastChanger(DifferenceOf(row)))];
+        change[KeyOf(row)] = std::move(choice);
+    }
+    if (change.empty()) return 0;
+    const std::size_t count = change.size();
+    PushChoices(std::move(change), QStringLiteral("Resolve %1 by load order")
+                                       .arg(count == 1 ? QStringLiteral("1 open conflict") : QStringLiteral("%1 open conflicts").arg(count)));
+    return count;
+}
+
+// ---- reading again -----------------------------------------------------------------
+
+RecordCompareDocument::Refreshed RecordCompareDocument::Refresh() {
+    auto compared = folder_compare::CompareFolders({folders_.begin(), folders_.end()});
+    if (auto* error = std::get_if<file_access::FileError>(&compared)) return {true, {error->message}};
+    auto& fresh = std::get<folder_compare::FolderComparison>(compared);
+    if (ShowsTheSame(fresh, comparison_)) {
+        // The same values, read again: what a save copies is checked against this read.
+        comparison_ = std::move(fresh);
+        Decide();
+        return {};
+    }
+    emit aboutToReset();
+    ShowComparison(std::move(fresh));
+    emit reset();
+    staleNotes_.clear();
+    std::map<PlaceKey, const Row*> rowOf;
+    for (const Row& row : rows_) rowOf.emplace(KeyOf(row), &row);
+    Refreshed refreshed{true, {}};
+    ChoiceChange change;
+    for (const auto& [key, choice] : choices_) {
+        const auto row = rowOf.find(key);
+        if (row == rowOf.end()) {
+            refreshed.dropped << DroppedText(key.first, key.second, {Staleness::Why::PlaceGone, {}, {}, {}});
+        } else if (const std::optional<Staleness>& why = DecisionOf(*row->second).stale[row->second->difference]) {
+            refreshed.dropped << DroppedText(FileOf(*row->second).file.shown, key.second, *why);
+        } else {
+            continue;
+        }
+        change[key] = std::nullopt;
+    }
+    if (!change.empty()) {
+        const QString count = change.size() == 1 ? QStringLiteral("1 choice") : QStringLiteral("%1 choices").arg(change.size());
+        PushChoices(std::move(change), QStringLiteral("Drop %1 whose values changed").arg(count));
+    }
+    emit rowsChanged();
+    emit stateChanged();
+    return refreshed;
+}
+
+bool RecordCompareDocument::Compares(const QString& path) const {
+    const QString real = file_access::RealPath(path);
+    return std::any_of(folders_.begin(), folders_.end(), [&real](const QString& folder) {
+        const QString inside = file_access::RealPath(folder);
+        return !inside.isEmpty() && real.startsWith(inside + QLatin1Char('/'));
+    });
+}
+
+// ---- saving ---------------------------------------------------------------------
 
 std::optional<QString> RecordCompareDocument::SaveRefusal() const {
-    const auto open = std::find_if(rows_.begin(), rows_.end(), [this](const Row& row) { return IsOpenConflict(row); });
-    if (open != rows_.end()) {
-        const std::size_t count = OpenConflicts();
-        return QStringLiteral("Not saved: %1 open, the first %2 %3; choose their values first.")
-            .arg(count == 1 ? QStringLiteral("1 conflict is") : QStringLiteral("%1 conflicts are").arg(count),
-                 file_access::ShownName(files_[open->file].paired.shown), PartName(*open));
+    const auto open = std::find_if(rows_.begin(), rows_.end(), [this](const Row& row) { return IsOpen(row); });
+    if (open == rows_.end()) return std::nullopt;
+    const QString place = file_access::ShownName(FileOf(*open).file.shown) +
+                          (WhereOf(*open).empty() ? QString() : QLatin1Char(' ') + FromText(WhereOf(*open)));
+    if (DifferenceOf(*open).status == common::Status::Damaged) {
+        return QStringLiteral("Not saved: %1 cannot be read as its kind in every folder. Double-click a folder's cell in its "
+                              "row to take that folder's whole file, or leave the file out (Edit ▸ Leave this file out).")
+            .arg(place);
     }
-    QStringList damaged;
-    for (const File& file : files_) {
-        if (!file.damage.isEmpty()) damaged << file.damage;
-    }
-    if (!damaged.isEmpty())
-        return QStringLiteral("Not saved: %1 Take out the mod that holds it.").arg(damaged.join(QLatin1Char(' ')));
-    return std::nullopt;
+    const std::size_t count = OpenConflicts();
+    return QStringLiteral("Not saved: %1 open, the first %2. Double-click the value to take in its row (or pick it and press "
+                          "Ctrl+Return), type a Result, or use Mods ▸ Resolve open conflicts by load order.")
+        .arg(count == 1 ? QStringLiteral("1 conflict is") : QStringLiteral("%1 conflicts are").arg(count), place);
 }
 
-std::variant<std::size_t, QString> RecordCompareDocument::SaveMerged(const QString& folder) {
+std::variant<RecordCompareDocument::Saved, QString> RecordCompareDocument::SaveMerged(const QString& folder) {
     if (std::optional<QString> refusal = SaveRefusal()) return *refusal;
     if (std::optional<QString> refusal = folder_compare::RefuseOut(folder, {folders_.begin(), folders_.end()}))
         return QStringLiteral("Not saved: %1").arg(*refusal);
+    // Never from a stale read: what is written is what every folder holds now.
+    if (Refreshed refreshed = Refresh(); refreshed.changed) return Saved{0, true, std::move(refreshed.dropped)};
     std::vector<folder_compare::MergedFile> merged;
-    for (std::size_t f = 0; f < files_.size(); ++f) {
-        std::vector<const Row*> rows;
-        bool changes = false;
-        for (const Row& row : rows_) {
-            if (row.file != f) continue;
-            rows.push_back(&row);
-            changes = changes || row.result != PartOf(row, 0);
-        }
-        if (changes) merged.push_back({files_[f].paired.shown, MergedFile(files_[f], rows)});
+    for (std::size_t f = 0; f < comparison_.files.size(); ++f) {
+        std::variant<std::optional<folder_compare::MergedFile>, QString> made = folder_compare::MergeFile(comparison_.files[f], decided_[f]);
+        if (const auto* refusal = std::get_if<QString>(&made)) return QStringLiteral("Not saved: %1").arg(*refusal);
+        if (auto& file = std::get<std::optional<folder_compare::MergedFile>>(made)) merged.push_back(std::move(*file));
     }
-    if (std::optional<QString> failure = folder_compare::WriteMergedFolder(folder, merged)) return *failure;
-    history_.setClean();
+    if (std::optional<QString> failure = folder_compare::WriteMergedFolder(folder, merged, folder_compare::InputsOf(comparison_.files)))
+        return *failure;
     emit saved(folder);
+    return Saved{merged.size(), false, {}};
+}
+
+std::optional<QString> RecordCompareDocument::SaveDecisions(const QString& path) {
+    std::string csv = folder_compare::CsvHeader(headings_, true);
+    for (std::size_t f = 0; f < comparison_.files.size(); ++f) {
+        for (std::size_t d = 0; d < comparison_.files[f].differences.size(); ++d)
+            csv += folder_compare::CsvLine(comparison_.files[f], d, Page, &decided_[f], {folders_.begin(), folders_.end()}, headings_);
+    }
+    if (std::optional<file_access::FileError> error = file_access::ReplaceWholeFile(path, csv)) return error->message;
+    history_.setClean();
     emit stateChanged();
-    return merged.size();
+    return std::nullopt;
+}
+
+std::variant<RecordCompareDocument::OpenedDecisions, QString> RecordCompareDocument::OpenDecisions(const QString& path) {
+    auto read = file_access::ReadBytes(path);
+    if (const auto* error = std::get_if<file_access::FileError>(&read)) return error->message;
+    std::variant<folder_compare::DecisionsFile, QString> decisions = folder_compare::ReadDecisions(
+        file_access::View(std::get<QByteArray>(read)), {folders_.begin(), folders_.end()}, headings_, Page);
+    if (const auto* refusal = std::get_if<QString>(&decisions)) {
+        return QStringLiteral("Not opened: %1, %2.").arg(file_access::ShownName(path), *refusal);
+    }
+    std::map<PlaceKey, const Row*> rowOf;
+    for (const Row& row : rows_) rowOf.emplace(KeyOf(row), &row);
+    OpenedDecisions opened;
+    ChoiceChange change;
+    for (const auto& [key, choice] : choices_) change[key] = std::nullopt;
+    std::map<PlaceKey, QString> notes;
+    for (const auto& [key, line] : std::get<folder_compare::DecisionsFile>(decisions).choices) {
+        const auto row = rowOf.find(key);
+        std::optional<Staleness> stale;
+        if (row == rowOf.end()) {
+            stale = Staleness{Staleness::Why::PlaceGone, {}, {}, {}};
+        } else {
+            const folder_compare::ChoiceAt only = [&line](const FileComparison&, const common::Difference&) { return &line.choice; };
+            const folder_compare::FileDecision decision =
+                folder_compare::DecideFile({folders_.begin(), folders_.end()}, headings_, FileOf(*row->second), only, false, Page);
+            stale = decision.stale[row->second->difference];
+        }
+        if (stale) {
+            opened.stale << folder_compare::StaleText(line.file, line.where, *stale);
+            notes[key] = opened.stale.back();
+            continue;
+        }
+        change[key] = line.choice;
+        ++opened.taken;
+    }
+    PushChoices(std::move(change), QStringLiteral("Open the choices of %1").arg(file_access::NameOf(path)));
+    staleNotes_ = std::move(notes);
+    if (opened.stale.isEmpty()) history_.setClean();
+    emit rowsChanged();
+    emit stateChanged();
+    return opened;
 }
 
 }  // namespace target_model

@@ -1,17 +1,20 @@
 #pragma once
-// What grelmont's comparison window edits: the record files of an original
-// folder and of mods of it, paired as a merge pairs them, one row per file and
-// value where some mod differs from the original, the value each row's merge
-// takes (its Result) and the history of the user's choices. Saving writes the
-// merged files into a new folder, as wartime-files merge does.
+// What grelmont's comparison window edits: an original folder and mods of it,
+// compared file by file as wartime-files compares them (every kind), one row
+// per place some mod changes, the modder's choices with the values each was
+// made against, the mods' load order, and the history of all of it. Saving
+// reads every folder again and writes the merged folder as wartime-files merge
+// writes it, from nothing older than that read.
 
+#include "choices.h"
 #include "folder_comparison.h"
-#include "record_merge.h"
+#include "merged_folder.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUndoStack>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -27,84 +30,117 @@ public:
     RecordCompareDocument(const RecordCompareDocument&) = delete;
     RecordCompareDocument& operator=(const RecordCompareDocument&) = delete;
 
-    enum class Part { Header, Unit, Tail, WholeFile };
-    // Where a Result came from.
-    enum class Source { Merge, Mod, Typed };
-
+    // One place of one file.
     struct Row {
         std::size_t file;
-        Part part;
-        const RecordUnit* unit;  // for a unit
-        folder_compare::Status status;
-        int winner;                         // the version whose value the merge takes, -1 the original
-        std::optional<std::string> result;  // the bytes the merge writes there; none for an open conflict
-        Source source = Source::Merge;
-        int chosenMod = -1;  // the mod a choice took its value from
+        std::size_t difference;
     };
-    struct File {
-        folder_compare::PairedFile paired;
-        std::vector<std::optional<std::string>> bytes;  // the whole file in each folder, the original first
-        QString damage;                                 // why a version is no record file
-    };
+    // Where a choice is kept: the file's key and the place's Where, as a choices file keys it.
+    using PlaceKey = std::pair<QString, std::string>;
 
-    [[nodiscard]] const QStringList& Folders() const { return folders_; }  // the original, then the mods
-    [[nodiscard]] const std::vector<File>& Files() const { return files_; }
+    [[nodiscard]] const QStringList& Folders() const { return folders_; }  // the original, then the mods in load order
+    [[nodiscard]] const std::vector<QString>& Headings() const { return headings_; }
+    [[nodiscard]] const std::vector<folder_compare::FileComparison>& Files() const { return comparison_.files; }
     [[nodiscard]] const std::vector<Row>& Rows() const { return rows_; }
+    [[nodiscard]] const folder_compare::FileComparison& FileOf(const Row& row) const { return Files()[row.file]; }
+    [[nodiscard]] const common::Difference& DifferenceOf(const Row& row) const;
+    [[nodiscard]] const folder_compare::FileDecision& DecisionOf(const Row& row) const { return decided_[row.file]; }
+    [[nodiscard]] std::string WhereOf(const Row& row) const;
+    // A version's value at the row as the CSV shows it; "" where it lacks it.
+    [[nodiscard]] std::string ValueTextOf(const Row& row, std::size_t version) const;
+    // The value the merge takes there, and as shown; none while open or left out.
+    [[nodiscard]] std::optional<common::Value> ResultOf(const Row& row) const;
+    [[nodiscard]] std::string ResultTextOf(const Row& row) const;
     [[nodiscard]] QUndoStack& History() { return history_; }
     [[nodiscard]] bool IsModified() const { return !history_.isClean(); }
 
-    // Reads the record files of the folders (the original first); a failure leaves everything as it was.
+    // "changed", "same change", "conflict", "added", "shorter", "damaged", or "chosen" where a choice holds.
+    [[nodiscard]] std::string StatusText(const Row& row) const;
+    [[nodiscard]] bool IsOpen(const Row& row) const;
+    [[nodiscard]] std::size_t OpenConflicts() const;
+    // Why a choice made at the row no longer holds, as the status line says it; empty where none is stale.
+    [[nodiscard]] QString StaleTextOf(const Row& row) const;
+    // The version whose value the merge takes at the row, if it takes one.
+    [[nodiscard]] std::optional<std::size_t> TakenVersion(const Row& row) const;
+    [[nodiscard]] const folder_compare::Choice* ChoiceOf(const Row& row) const;
+
+    // Reads and compares the folders (the original first), with no choice and
+    // no history; a failure leaves everything as it was.
     std::optional<QString> Open(const QStringList& folders);
-    // Another mod, or one fewer; the choices made stay where they still apply.
+    // Another mod at the end, one taken out, or one moved a column earlier
+    // (step -1) or later (+1): each a step of the history. The choices stay.
     std::optional<QString> AddMod(const QString& folder);
     std::optional<QString> RemoveMod(int mod);
+    std::optional<QString> MoveMod(int mod, int step);
 
-    // A version's bytes of the row's part (none where it lacks the file), and the value as shown.
-    [[nodiscard]] std::optional<std::string> PartOf(const Row& row, int version) const;
-    [[nodiscard]] std::string Shown(const Row& row, const std::optional<std::string>& bytes) const;
-    // "changed", "same change", "conflict", "added", "chosen", "damaged".
-    [[nodiscard]] std::string StatusText(const Row& row) const;
-    [[nodiscard]] bool IsOpenConflict(const Row& row) const {
-        return row.status == folder_compare::Status::Conflict && !row.result;
-    }
-    [[nodiscard]] std::size_t OpenConflicts() const;
+    // A version's value (0 the original) becomes the row's Result; a typed
+    // value (a field's whole number in its range, a string with lunvarre's CSV
+    // escapes); the file left out; every open conflict by load order. Each is
+    // one step of the history, or why it cannot be.
+    std::optional<QString> Take(std::size_t row, std::size_t version);
+    std::optional<QString> TypeResult(std::size_t row, std::string_view text);
+    std::optional<QString> LeaveOut(std::size_t row);
+    std::size_t TakeLaterForAll();
 
-    // The mod's value becomes the row's Result, as one step of the history.
-    void TakeFromMod(std::size_t row, int mod);
-    // A typed Result: a whole number in the field's range, or why it is not taken.
-    std::optional<std::string> TypeResult(std::size_t row, std::string_view text);
+    // Reads every folder again; where a value shown changed, the comparison
+    // shows the folders as they are now and the choices whose values changed
+    // are dropped, as one step, and named.
+    struct Refreshed {
+        bool changed = false;
+        QStringList dropped;  // "TMod002.dat Score changed in modB since it was read"
+    };
+    Refreshed Refresh();
+    // Whether a file lies in one of the folders compared.
+    [[nodiscard]] bool Compares(const QString& path) const;
 
-    // Why nothing can be saved yet (an open conflict, a damaged file), or nothing.
+    // Why nothing can be saved yet (a conflict open, a damaged file), naming the first, or nothing.
     [[nodiscard]] std::optional<QString> SaveRefusal() const;
-    // Writes every file whose Result differs from the original into the folder
-    // (new or empty, outside every input), all or none; or why not.
-    std::variant<std::size_t, QString> SaveMerged(const QString& folder);
+    struct Saved {
+        std::size_t files = 0;
+        bool changed = false;  // a folder changed since it was read: nothing was written
+        QStringList dropped;   // the choices that then went
+    };
+    // Reads every folder again and, if nothing shown changed, writes every
+    // file some mod changes (not those left out) into the folder (new or
+    // empty, outside every input), all or none.
+    std::variant<Saved, QString> SaveMerged(const QString& folder);
+
+    // The choices as a choices file (the comparison's CSV with Result and Take).
+    std::optional<QString> SaveDecisions(const QString& path);
+    struct OpenedDecisions {
+        std::size_t taken = 0;
+        QStringList stale;  // named as merge names them
+    };
+    // A choices file's holding choices become the window's, as one step; the stale ones are named and tinted.
+    std::variant<OpenedDecisions, QString> OpenDecisions(const QString& path);
 
 signals:
     void aboutToReset();
     void reset();
-    void rowChanged(int row);
+    void rowsChanged();
     // Anything the unsaved marker depends on may have changed.
     void stateChanged();
     void saved(const QString& folder);
 
 private:
-    struct Choice {
-        QString key;  // the file's path below the folders, the part and the unit
-        std::optional<std::string> result;
-        Source source = Source::Merge;
-        QString mod;  // the mod folder the value came from
-    };
+    using ChoiceChange = std::map<PlaceKey, std::optional<folder_compare::Choice>>;
+    [[nodiscard]] PlaceKey KeyOf(const Row& row) const;
     std::optional<QString> Compare(const QStringList& folders);
-    [[nodiscard]] QString KeyOf(const Row& row) const;
-    [[nodiscard]] Choice ChoiceOf(const Row& row) const;
-    void PushChoice(std::size_t row, Choice after, const QString& text);
-    void Apply(const Choice& choice, bool announce);
-    [[nodiscard]] std::string MergedFile(const File& file, const std::vector<const Row*>& rows) const;
+    void Decide();
+    void ShowComparison(folder_compare::FolderComparison comparison);
+    void PushChoices(ChoiceChange after, const QString& text);
+    void ApplyChoices(const ChoiceChange& change);
+    void PushFolders(const QStringList& before, const QStringList& folders, const QString& text);
+    void SwapMods(std::size_t first);
+    [[nodiscard]] folder_compare::Choice ChoiceNow(const Row& row) const;
 
     QStringList folders_;
-    std::vector<File> files_;
+    std::vector<QString> headings_;
+    folder_compare::FolderComparison comparison_;
+    std::vector<folder_compare::FileDecision> decided_;
     std::vector<Row> rows_;
+    std::map<PlaceKey, folder_compare::Choice> choices_;
+    std::map<PlaceKey, QString> staleNotes_;  // choices of a choices file that did not hold, by place
     QUndoStack history_;
 };
 

@@ -36,28 +36,120 @@ void CopyUnit(const RecordBytes& from, RecordBytes& to, const RecordUnit& unit) 
     std::copy_n(from.begin() + unit.column, unit.width, to.begin() + unit.column);
 }
 
+std::int64_t UnitValueOf(const RecordUnit& unit, std::string_view bytes) {
+    RecordBytes record{};
+    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(unit.width)),
+                record.begin() + unit.column);
+    return UnitValue(record, unit);
+}
+
+std::pair<std::int64_t, std::int64_t> UnitRange(const RecordUnit& unit) {
+    return unit.field ? FieldRange(*unit.field) : std::pair<std::int64_t, std::int64_t>{0, 255};
+}
+
+std::string UnitBytes(const RecordUnit& unit, std::int64_t value) {
+    RecordBytes record{};
+    if (unit.field) {
+        record = WithFieldValue(record, *unit.field, value);
+    } else {
+        record[static_cast<std::size_t>(unit.column)] = static_cast<std::uint8_t>(value);
+    }
+    return {record.begin() + unit.column, record.begin() + unit.column + unit.width};
+}
+
 common::VersionOutcome DecideUnit(const RecordBytes& original, const std::vector<const RecordBytes*>& versions,
                                   const RecordUnit& unit) {
-    const auto valueOf = [&unit](const RecordBytes& bytes) { return std::optional(UnitValue(bytes, unit)); };
-    return common::DecideEach(valueOf(original), versions, valueOf);
-}
-
-std::vector<UnitOutcome> CompareRecords(const RecordBytes& original, const std::vector<const RecordBytes*>& versions) {
-    std::vector<UnitOutcome> outcomes;
-    for (const RecordUnit& unit : RecordUnits()) {
-        const common::VersionOutcome outcome = DecideUnit(original, versions, unit);
-        if (outcome.verdict != common::Verdict::Unchanged) outcomes.push_back({&unit, outcome});
+    const std::int64_t originalValue = UnitValue(original, unit);
+    std::vector<std::int64_t> values(versions.size());
+    std::vector<const std::int64_t*> taking(versions.size(), nullptr);
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        if (!versions[i]) continue;
+        values[i] = UnitValue(*versions[i], unit);
+        taking[i] = &values[i];
     }
-    return outcomes;
+    return common::Decide(&originalValue, taking);
 }
 
-RecordBytes MergedRecord(const RecordBytes& original, const std::vector<const RecordBytes*>& versions,
-                         const std::vector<UnitOutcome>& outcomes) {
-    RecordBytes merged = original;
-    for (const UnitOutcome& each : outcomes) {
-        if (each.outcome.winner >= 0) CopyUnit(*versions[static_cast<std::size_t>(each.outcome.winner)], merged, *each.unit);
+namespace {
+
+using common::Part;
+
+// One place of the record files, each version's value of it read by `valueOf`.
+template <typename ValueOf>
+void ComparePlace(const std::vector<const RecordFileVersion*>& versions, common::Place place, ValueOf valueOf,
+                  std::vector<common::Difference>& differences) {
+    std::vector<common::Value> values;
+    values.reserve(versions.size());
+    for (const RecordFileVersion* version : versions) values.push_back(version ? valueOf(*version) : common::Value());
+    std::vector<const common::Value*> mods;
+    mods.reserve(versions.size() - 1);
+    for (std::size_t i = 1; i < versions.size(); ++i) mods.push_back(versions[i] ? &values[i] : nullptr);
+    const common::VersionOutcome outcome = common::Decide(&values[0], mods);
+    if (outcome.verdict == common::Verdict::Unchanged) return;
+    common::Difference difference{place, {}, common::StatusOf(outcome)};
+    for (std::size_t i = 0; i < versions.size(); ++i)
+        difference.values.push_back(versions[i] ? std::optional(std::move(values[i])) : std::nullopt);
+    differences.push_back(std::move(difference));
+}
+
+// Where a place's bytes lie in bytes 0 to 73.
+std::pair<std::size_t, std::size_t> HeadSpan(const common::Place& place) {
+    if (place.part == Part::Header) return {0, HeaderLength};
+    const RecordUnit& unit = RecordUnits()[place.index];
+    return {static_cast<std::size_t>(HeaderLength + unit.column), static_cast<std::size_t>(unit.width)};
+}
+
+std::string HeadBytes(const RecordFileVersion& version, const common::Place& place) {
+    const auto [offset, length] = HeadSpan(place);
+    return {version.head.begin() + static_cast<long>(offset), version.head.begin() + static_cast<long>(offset + length)};
+}
+
+// A place where every version holds the original's bytes is no difference: found without making values.
+bool AllAlike(const std::vector<const RecordFileVersion*>& versions, const common::Place& place) {
+    const auto [offset, length] = HeadSpan(place);
+    const auto* const original = versions[0]->head.begin() + offset;
+    return std::all_of(versions.begin() + 1, versions.end(), [&](const RecordFileVersion* version) {
+        return !version || std::equal(original, original + length, version->head.begin() + offset);
+    });
+}
+
+}  // namespace
+
+std::vector<common::Difference> CompareRecordFiles(const std::vector<const RecordFileVersion*>& versions) {
+    std::vector<common::Difference> differences;
+    std::vector<common::Place> places{{Part::Header, 0, 0}};
+    for (std::size_t unit = 0; unit < RecordUnits().size(); ++unit) places.push_back({Part::Unit, unit, unit});
+    for (const common::Place& place : places) {
+        if (AllAlike(versions, place)) continue;
+        ComparePlace(
+            versions, place, [&place](const RecordFileVersion& v) { return common::Value(HeadBytes(v, place)); }, differences);
+    }
+    ComparePlace(
+        versions, {Part::Tail, 0, 0}, [](const RecordFileVersion& v) { return common::Value(v.tail); }, differences);
+    return differences;
+}
+
+FileHead MergedRecordHead(const FileHead& original, const std::vector<common::Difference>& differences,
+                          const std::vector<common::Resolution>& resolutions) {
+    FileHead merged = original;
+    for (std::size_t i = 0; i < differences.size(); ++i) {
+        const common::Place& place = differences[i].place;
+        if (place.part != Part::Header && place.part != Part::Unit) continue;
+        const std::string* bytes = common::ResolvedBytes(differences[i], resolutions[i]);
+        if (!bytes) bytes = common::ResolvedBytes(differences[i], common::RuleResolution(differences[i], true));
+        const auto [offset, length] = HeadSpan(place);
+        if (bytes && bytes->size() == length) std::copy(bytes->begin(), bytes->end(), merged.begin() + static_cast<long>(offset));
     }
     return merged;
+}
+
+std::size_t TailVersion(const std::vector<common::Difference>& differences, const std::vector<common::Resolution>& resolutions) {
+    for (std::size_t i = 0; i < differences.size(); ++i) {
+        if (differences[i].place.part != Part::Tail) continue;
+        const common::Resolution& resolution = resolutions[i];
+        return resolution.from == common::Resolution::From::Version ? resolution.version : common::LastChanger(differences[i]);
+    }
+    return 0;
 }
 
 RecordMerge MergeRecord(const RecordBytes& base, const RecordBytes& edited, const RecordBytes& disk) {

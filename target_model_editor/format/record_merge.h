@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace target_model {
@@ -34,22 +36,35 @@ struct RecordUnit {
 // The bytes with the unit's bytes taken from `from`.
 void CopyUnit(const RecordBytes& from, RecordBytes& to, const RecordUnit& unit);
 
+// A unit's value from its own bytes, and the bytes of a value in the unit's
+// range (a field's, else 0 to 255).
+[[nodiscard]] std::int64_t UnitValueOf(const RecordUnit& unit, std::string_view bytes);
+[[nodiscard]] std::pair<std::int64_t, std::int64_t> UnitRange(const RecordUnit& unit);
+[[nodiscard]] std::string UnitBytes(const RecordUnit& unit, std::int64_t value);
+
 // One unit across the versions of a record; a version that is null takes no part.
 [[nodiscard]] common::VersionOutcome DecideUnit(const RecordBytes& original, const std::vector<const RecordBytes*>& versions,
                                                 const RecordUnit& unit);
 
-struct UnitOutcome {
-    const RecordUnit* unit;
-    common::VersionOutcome outcome;
+// A record file as a comparison of versions reads it: bytes 0 to 73, and what
+// lies past them told apart by its contents, so that a file of any length is
+// compared without being held.
+struct RecordFileVersion {
+    FileHead head;
+    common::Contents tail;
 };
 
-// Every unit where some version differs from the original, in unit order.
-[[nodiscard]] std::vector<UnitOutcome> CompareRecords(const RecordBytes& original,
-                                                      const std::vector<const RecordBytes*>& versions);
+// Every place where some version (the original first, never null; a null mod
+// lacks the file) differs from the original: the header (its 4 bytes), each
+// unit (its bytes; `index` in RecordUnits()) and the tail (its contents).
+[[nodiscard]] std::vector<common::Difference> CompareRecordFiles(const std::vector<const RecordFileVersion*>& versions);
 
-// The original with each outcome's unit taken from its winner (a conflict's, the last version that changed it).
-[[nodiscard]] RecordBytes MergedRecord(const RecordBytes& original, const std::vector<const RecordBytes*>& versions,
-                                       const std::vector<UnitOutcome>& outcomes);
+// The original's bytes 0 to 73 with each place as resolved (an open one as its
+// last changer has it), and the version whose tail follows them.
+[[nodiscard]] FileHead MergedRecordHead(const FileHead& original, const std::vector<common::Difference>& differences,
+                                        const std::vector<common::Resolution>& resolutions);
+[[nodiscard]] std::size_t TailVersion(const std::vector<common::Difference>& differences,
+                                      const std::vector<common::Resolution>& resolutions);
 
 struct UnitConflict {
     const RecordUnit* unit;

@@ -5,7 +5,14 @@
 
 namespace target_model {
 
-FrozenColumnView::FrozenColumnView(QWidget* parent) : QTableView(parent), frozen_(new QTableView(this)) {
+// The view over the frozen columns, which opens the editors of their cells.
+class FrozenColumnView::FrozenPart : public QTableView {
+public:
+    using QTableView::QTableView;
+    bool EditFrom(const QModelIndex& index, EditTrigger trigger, QEvent* event) { return edit(index, trigger, event); }
+};
+
+FrozenColumnView::FrozenColumnView(QWidget* parent) : QTableView(parent), frozen_(new FrozenPart(this)) {
     frozen_->setObjectName("FrozenFile");
     frozen_->setFocusPolicy(Qt::NoFocus);
     frozen_->verticalHeader()->hide();
@@ -18,20 +25,25 @@ FrozenColumnView::FrozenColumnView(QWidget* parent) : QTableView(parent), frozen
     frozen_->setVerticalScrollMode(ScrollPerPixel);
 }
 
-void FrozenColumnView::FreezeFirstColumn() {
+void FrozenColumnView::FreezeFirstColumns(int count) {
+    frozenCount_ = count;
     frozen_->setModel(model());
     frozen_->setSelectionModel(selectionModel());
     frozen_->setSelectionBehavior(selectionBehavior());
-    frozen_->setEditTriggers(NoEditTriggers);
+    frozen_->setEditTriggers(editTriggers());
     frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     const auto hideAllButTheFirst = [this] {
-        for (int column = 1; column < model()->columnCount(); ++column) frozen_->setColumnHidden(column, true);
-        frozen_->setColumnWidth(0, columnWidth(0));
+        for (int column = 0; column < model()->columnCount(); ++column) {
+            frozen_->setColumnHidden(column, column >= frozenCount_);
+            if (column < frozenCount_) frozen_->setColumnWidth(column, columnWidth(column));
+        }
+        PlaceFrozen();
     };
     hideAllButTheFirst();
     connect(model(), &QAbstractItemModel::modelReset, this, hideAllButTheFirst);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, hideAllButTheFirst);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
-        if (column == 0) frozen_->setColumnWidth(0, width);
+        if (column < frozenCount_) frozen_->setColumnWidth(column, width);
         PlaceFrozen();
     });
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
@@ -41,19 +53,32 @@ void FrozenColumnView::FreezeFirstColumn() {
     // Its heading sorts the table as the table's own heading does.
     frozen_->horizontalHeader()->setSortIndicatorShown(true);
     connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, frozen_->horizontalHeader(), &QHeaderView::setSortIndicator);
-    connect(frozen_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
-        const bool ascending =
-            horizontalHeader()->sortIndicatorSection() != 0 || horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder;
-        sortByColumn(0, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    connect(frozen_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const bool ascending = horizontalHeader()->sortIndicatorSection() != column ||
+                               horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder;
+        sortByColumn(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     });
     connect(frozen_, &QTableView::doubleClicked, this, &QTableView::doubleClicked);
     frozen_->show();
     PlaceFrozen();
 }
 
+int FrozenColumnView::FrozenWidth() const {
+    int width = 0;
+    for (int column = 0; column < frozenCount_; ++column) width += columnWidth(column);
+    return width;
+}
+
 void FrozenColumnView::PlaceFrozen() {
-    frozen_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
+    frozen_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), FrozenWidth(),
                          viewport()->height() + horizontalHeader()->height());
+}
+
+// A frozen cell lies under the frozen part: its editor opens there, where it is seen.
+bool FrozenColumnView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (index.isValid() && index.column() < frozenCount_ && frozen_->model() == model())
+        return frozen_->EditFrom(index, trigger, event);
+    return QTableView::edit(index, trigger, event);
 }
 
 void FrozenColumnView::resizeEvent(QResizeEvent* event) {
@@ -61,21 +86,25 @@ void FrozenColumnView::resizeEvent(QResizeEvent* event) {
     PlaceFrozen();
 }
 
-// A move to the left into a cell under the frozen column scrolls it out from under.
+// A move to the left into a cell under the frozen columns scrolls it out from under.
 QModelIndex FrozenColumnView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const QModelIndex current = QTableView::moveCursor(action, modifiers);
-    if (action == MoveLeft && current.column() > 0 && visualRect(current).topLeft().x() < frozen_->columnWidth(0)) {
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + visualRect(current).topLeft().x() -
-                                        frozen_->columnWidth(0));
-    }
+    const int frozen = FrozenWidth();
+    if (action == MoveLeft && current.column() >= frozenCount_ && visualRect(current).topLeft().x() < frozen)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + visualRect(current).topLeft().x() - frozen);
     return current;
 }
 
-// The frozen column is always in view: a cell of it needs its row in view only.
+// The frozen columns are always in view: a cell of them needs its row in view
+// only; any other is brought out from under them.
 void FrozenColumnView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     const int sideways = horizontalScrollBar()->value();
     QTableView::scrollTo(index, hint);
-    if (index.column() == 0) horizontalScrollBar()->setValue(sideways);
+    if (index.column() < frozenCount_) {
+        horizontalScrollBar()->setValue(sideways);
+    } else if (const int left = visualRect(index).left(); left < FrozenWidth()) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left - FrozenWidth());
+    }
 }
 
 }  // namespace target_model

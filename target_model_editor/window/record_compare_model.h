@@ -1,8 +1,10 @@
 #pragma once
-// The comparison of record folders as a table model: File, Field, Original, a
-// column per mod, Result and Status; numbers as numbers, so that they sort as
-// numbers; each cell tinted by what it is to the merge. And the filter that
-// keeps the open and chosen conflicts only.
+// The comparison of an original folder and its mods as a table model: File,
+// Where, Result and Status, which stay in view, then Original and a column per
+// mod in load order; a
+// field's values as numbers, so that they sort as numbers; each cell tinted by
+// what it is to the merge and telling in its tooltip what a double-click does
+// there. And the filter that keeps the conflicts only.
 
 #include "record_compare_document.h"
 
@@ -17,17 +19,25 @@ class RecordCompareModel : public QAbstractTableModel {
 public:
     explicit RecordCompareModel(RecordCompareDocument& document, QObject* parent = nullptr);
 
-    // The tints, for the legend: a mod's value the merge takes, one it does not, a conflict not yet chosen.
+    // The tints, for the legend: a value the merge takes, one it does not, a
+    // conflict not yet chosen, a choice whose values changed, a file that
+    // cannot be read as its kind.
     static const QColor WinsTint;
     static const QColor LosesTint;
     static const QColor ConflictTint;
+    static const QColor StaleTint;
+    static const QColor DamagedTint;
 
-    // The columns of values: 2 the original, then one per mod, then Result and Status.
-    [[nodiscard]] int ModColumn(int mod) const { return 3 + mod; }
-    [[nodiscard]] int ResultColumn() const;
-    [[nodiscard]] int StatusColumn() const { return ResultColumn() + 1; }
-    // The mod of a column, or -1.
+    static constexpr int FileColumn = 0;
+    static constexpr int WhereColumn = 1;
+    static constexpr int ResultColumn = 2;
+    static constexpr int StatusColumn = 3;
+    static constexpr int OriginalColumn = 4;  // the columns before it stay in view
+    static constexpr int FirstModColumn = 5;
+    [[nodiscard]] static int ModColumn(int mod) { return FirstModColumn + mod; }
+    // The mod of a column, or -1; the version (0 the original, else a mod's from 1), or none.
     [[nodiscard]] int ModOf(int column) const;
+    [[nodiscard]] std::optional<std::size_t> VersionOf(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -41,8 +51,11 @@ signals:
     void refused(const QString& reason);
 
 private:
-    [[nodiscard]] QVariant Value(const RecordCompareDocument::Row& row, const std::optional<std::string>& bytes) const;
-    [[nodiscard]] QVariant Tint(const RecordCompareDocument::Row& row, int column) const;
+    using Row = RecordCompareDocument::Row;
+    [[nodiscard]] QVariant Shown(const Row& row, const std::optional<common::Value>& value) const;
+    [[nodiscard]] QVariant Tint(const Row& row, int column) const;
+    [[nodiscard]] QString ToolTip(const Row& row, int column) const;
+    [[nodiscard]] QString FolderName(std::size_t version) const;
 
     RecordCompareDocument& document_;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// The comparison of record folders: a window of its own beside grelmont's,
-// showing one row per record file and value where some mod differs from the
-// original, the value the merge takes, and the choices of the values two mods
-// changed differently; it saves the merged files into a new folder.
+// The comparison of an original game folder and its mods: a window of its own
+// beside grelmont's, showing one row per place where some mod differs from the
+// original (a record's field, a string table's row, a type list's line, a
+// whole file), the value the merge takes, and the choices of the modder, who
+// orders the mods, keeps the choices in a file and saves the merged folder.
 
 #include "record_compare_document.h"
 #include "record_compare_model.h"
@@ -31,13 +32,25 @@ public:
     std::optional<QString> Open(const QStringList& folders);
     void AddModFolder();
     void RemoveModFolder();
-    // The value of the current cell's mod becomes its row's Result.
+    void MoveModEarlier();
+    void MoveModLater();
+    // The value of the current cell's folder becomes its row's Result.
     void TakeValue();
+    void LeaveOut();
+    void TakeLaterForAll();
     void NextConflict();
     void PreviousConflict();
     void SaveMerged();
+    void SaveDecisions();
+    void OpenDecisions();
+    // A file a window of grelmont saved: where it lies in a compared folder, the comparison reads the folders again.
+    void FileSaved(const QString& path);
     // Asks about unsaved choices: false when they are to stay.
     bool MayDiscardChoices();
+
+signals:
+    // The window was closed.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,8 +61,12 @@ private:
     void SetStatus(const QString& text);
     void ShowCount();
     void ShowTitle();
+    void FitColumns();
     void MoveToConflict(int step);
+    void MoveMod(int step);
     void Take(const QModelIndex& viewIndex);
+    [[nodiscard]] std::optional<std::size_t> CurrentRow() const;
+    [[nodiscard]] bool SaveDecisionsAsked();
 
     window_controls::FileDialog& dialog_;
     RecordCompareDocument document_;

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -95,6 +96,7 @@ void TargetModelWindow::ConnectDocument() {
     connect(&document_, &RecordDocument::stateChanged, this, [this] { setWindowModified(document_.IsModified()); });
     connect(&document_, &RecordDocument::saved, this, [this](const QString& path) {
         if (folderTable_) folderTable_->RereadFile(path);
+        if (comparison_) comparison_->FileSaved(path);
     });
     // Undo and redo show the row they put back; a write-back's own step is shown already.
     connect(&document_, &RecordDocument::rowChanged, this, [this](bool shown) {
@@ -218,7 +220,10 @@ void TargetModelWindow::OpenFolderTable() {
                 [this] { CompareFoldersAskedBy(folderTable_); });
         // A file the table saved is shown as it is now, unless the window has changes of its own.
         connect(&folderTable_->Document(), &RecordTableDocument::saved, this, [this](const QStringList& paths) {
-            for (const QString& path : paths) document_.TakeIn(path);
+            for (const QString& path : paths) {
+                document_.TakeIn(path);
+                if (comparison_) comparison_->FileSaved(path);
+            }
         });
     }
     if (!folderTable_->isWindowModified() || folderTable_->Document().Folder().isEmpty()) {
@@ -253,18 +258,34 @@ void TargetModelWindow::CompareFoldersAskedBy(QWidget* asking) {
     OpenComparison(folders);
 }
 
-void TargetModelWindow::OpenComparison(const QStringList& folders) {
-    if (!comparison_) comparison_ = new target_model::RecordCompareWindow(*dialog_, this);
-    if (comparison_->isVisible() && !comparison_->MayDiscardChoices()) return;
-    if (const std::optional<QString> failure = comparison_->Open(folders)) return ReportError(NotRead, *failure);
+bool TargetModelWindow::OpenComparison(const QStringList& folders) {
+    if (!comparison_) {
+        comparison_ = new target_model::RecordCompareWindow(*dialog_, this);
+        // Shown alone, the comparison is the program: closing it ends it.
+        connect(comparison_, &target_model::RecordCompareWindow::closed, this, [this] {
+            if (comparisonAlone_ && !isVisible()) QCoreApplication::quit();
+        });
+    }
+    if (comparison_->isVisible() && !comparison_->MayDiscardChoices()) return false;
+    if (const std::optional<QString> failure = comparison_->Open(folders)) {
+        ReportError(NotRead, *failure);
+        return false;
+    }
     comparison_->show();
     comparison_->raise();
     comparison_->activateWindow();
+    return true;
+}
+
+bool TargetModelWindow::ShownAtStart(const QMap<QString, QString>& options) const {
+    return !options.contains(QStringLiteral("compare"));
 }
 
 void TargetModelWindow::StartWith(const QMap<QString, QString>& options, const QStringList& paths) {
     if (!options.contains(QStringLiteral("compare"))) return;
-    OpenComparison(QStringList{QDir::current().absoluteFilePath(options.value(QStringLiteral("compare")))} + paths);
+    // A comparison that cannot be opened leaves the record window, which says why.
+    comparisonAlone_ = !isVisible();
+    if (!OpenComparison(QStringList{QDir::current().absoluteFilePath(options.value(QStringLiteral("compare")))} + paths)) show();
 }
 
 void TargetModelWindow::ConnectCommands() {

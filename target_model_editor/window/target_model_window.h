@@ -53,10 +53,12 @@ public:
     void OpenPath(const QString& path);
     // The record table, on the folder of the record on screen (the start folder when none).
     void OpenFolderTable();
-    // Asks for an original folder and a mod folder, and compares their record files.
+    // Asks for an original folder and a mod folder, and compares their files.
     void CompareFolders();
     // The comparison window of the folders, the original first; a failure says why in the status line.
-    void OpenComparison(const QStringList& folders);
+    bool OpenComparison(const QStringList& folders);
+    // --compare shows the comparison alone, and closing it ends the program.
+    [[nodiscard]] bool ShownAtStart(const QMap<QString, QString>& options) const;
     // What the command line asks for once the window is open: --compare ORIGINAL MOD...
     void StartWith(const QMap<QString, QString>& options, const QStringList& paths);
 
@@ -130,5 +132,6 @@ private:
     std::array<std::vector<QCheckBox*>, GroupCount> bitBoxes_;     // Check1 to Check4
     target_model::FolderTableWindow* folderTable_ = nullptr;       // FolderTable, made on first use
     target_model::RecordCompareWindow* comparison_ = nullptr;      // RecordCompare, made on first use
+    bool comparisonAlone_ = false;                                 // started with --compare, the record window hidden
     std::array<QLabel*, 7> positions_{};                           // Label11(i)
 };
