@@ -59,6 +59,18 @@ std::optional<common::Value> ResultValue(const common::Difference& difference, c
     return std::nullopt;
 }
 
+// The mod a column of a choices file heads: the mod of that heading, else the
+// mod whose folder the heading names (a path spelled otherwise than here).
+std::optional<std::size_t> ModOfColumn(const QString& column, const std::vector<QString>& folders,
+                                       const std::vector<QString>& headings) {
+    const auto heading = std::find(headings.begin(), headings.end(), column);
+    if (heading != headings.end()) return static_cast<std::size_t>(heading - headings.begin()) + 1;
+    for (std::size_t i = 1; i < folders.size(); ++i) {
+        if (column.contains(QLatin1Char('/')) && file_access::SameFile(column, folders[i])) return i;
+    }
+    return std::nullopt;
+}
+
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
@@ -262,8 +274,8 @@ std::variant<DecisionsFile, QString> ReadDecisions(std::string_view csv, const s
                                    .arg(FromText(take)));
             }
             choice.take = Take::Mod;
-            const auto heading = std::find(headings.begin(), headings.end(), named);
-            choice.mod = heading == headings.end() ? named : folders[static_cast<std::size_t>(heading - headings.begin()) + 1];
+            const std::optional<std::size_t> mod = ModOfColumn(named, folders, headings);
+            choice.mod = mod ? folders[*mod] : named;
         }
         if (std::optional<QString> misfit = ChoiceMisfits(*place, choice)) return refused(*misfit);
         if (choice.take == Take::Typed) {
@@ -274,9 +286,11 @@ std::variant<DecisionsFile, QString> ReadDecisions(std::string_view csv, const s
             choice.typed = std::move(std::get<std::string>(typed));
         }
         if (column("Original") >= 0) choice.base.emplace_back(QString(), row[static_cast<std::size_t>(column("Original"))]);
-        for (std::size_t h = 0; h < headings.size(); ++h) {
-            const int at = common::CsvColumn(sheet.header, file_access::BytesOfName(headings[h]).toStdString());
-            if (at >= 0) choice.base.emplace_back(folders[h + 1], row[static_cast<std::size_t>(at)]);
+        for (std::size_t c = 0; c < sheet.header.size(); ++c) {
+            const QString heading = file_access::NameOfBytes(sheet.header[c]);
+            if (IsOwnColumn(heading)) continue;
+            if (const std::optional<std::size_t> mod = ModOfColumn(heading, folders, headings))
+                choice.base.emplace_back(folders[*mod], row[c]);
         }
         const std::pair<QString, std::string> key{FileKey(shown), where};
         if (const auto before = lineOf.find(key); before != lineOf.end()) {

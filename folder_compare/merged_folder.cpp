@@ -81,7 +81,7 @@ std::optional<std::size_t> WholeVersion(const FileComparison& file, const FileDe
 }  // namespace
 
 std::variant<std::optional<MergedFile>, QString> MergeFile(const FileComparison& file, const FileDecision& decision) {
-    if (decision.leftOut) return std::optional<MergedFile>();
+    if (decision.leftOut || file.differences.empty()) return std::optional<MergedFile>();
     for (std::size_t i = 0; i < file.differences.size(); ++i) {
         const bool decided = decision.resolutions[i].from != common::Resolution::From::Open;
         if (!decided && file.differences[i].status == common::Status::Damaged) {

@@ -37,7 +37,7 @@ struct MergedFile {
 // record with each place as decided and the tail of the version decided, a
 // list with each row as decided (a string table in the string file form, the
 // type list with CR LF), else a version's file whole. None where it is left
-// out; or why it cannot be written (a place still open, a damaged file no
+// out or nothing differs; or why it cannot be written (a place still open, a damaged file no
 // choice takes whole, a string table too large).
 [[nodiscard]] std::variant<std::optional<MergedFile>, QString> MergeFile(const FileComparison& file,
                                                                          const FileDecision& decision);

@@ -257,6 +257,29 @@ TEST_F(CommandLineTest, TranslatingWithTheGettextTools) {
     expected[2] = newer[2];  // fuzzy or untranslated: the new original
     expected.push_back("Spitfire");
     EXPECT_EQ(ReadBytes(Path("merged.str")), StrImage(expected));
+    // Read against its original, the original decides the rows, not the header msgmerge kept: a shorter
+    // and a longer template, and a PO file with a row the original lacks.
+    const string_editor::StringList shorter(original.begin(), original.end() - 1);
+    WriteBytes(Path("SHORTER.STR"), StrImage(shorter));
+    ASSERT_EQ(Run("wartime-files", {"convert", "SHORTER.STR", "shorter.pot"}).exitCode, 0);
+    ASSERT_EQ(gettext("msgmerge --quiet german.po shorter.pot -o short.po").exitCode, 0);
+    const struct {
+        QString original;
+        QString po;
+        string_editor::StringList expected;
+        std::string inErr;
+    } againstOriginals[] = {
+        {"SHORTER.STR", "short.po", {german.begin(), german.end() - 1}, ""},
+        {"NEWER.STR", "merged.po", expected, ""},
+        {"SHORTER.STR", "german.po", {german.begin(), german.end() - 1}, "row 6: the original has 5 rows; not taken."},
+    };
+    for (const auto& each : againstOriginals) {
+        const Finished run = Run("wartime-files", {"convert", "--source", each.original, each.po, "against.str"});
+        EXPECT_EQ(run.exitCode, 0) << each.po.toStdString() << ": " << run.err;
+        EXPECT_EQ(ReadBytes(Path("against.str")), StrImage(each.expected)) << each.po.toStdString();
+        EXPECT_NE(run.err.find(each.inErr), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("changed since"), std::string::npos) << run.err;
+    }
 
     // As Poedit saves it: lines wrapped, a translator's comment, an entry marked fuzzy.
     WriteBytes(Path("edited.po"),
@@ -588,4 +611,188 @@ TEST_F(CompareMergeTest, MergesIntoANewFolderOrNothing) {
     string_editor::StringList rows = {"", "two", "three"};
     for (int code = 1; code < 256; ++code) rows.front() += static_cast<char>(code);
     EXPECT_EQ(ReadBytes(Path("every/text/PNAMES.STR")), StrImage(rows));
+}
+
+// The merge rule through the real program, a case for each fault it mends:
+// tables that end early, folders behind links or in two spellings, type lists
+// with LF line ends, whole files told apart, files of any size, a command line
+// that cannot be misread, and choices kept in a file.
+class MergeRuleTest : public CompareMergeTest {
+protected:
+    Finished Compare(const QStringList& folders) const { return Run("wartime-files", QStringList{"compare"} + folders); }
+    Finished Merge(const QStringList& arguments) const { return Run("wartime-files", QStringList{"merge"} + arguments); }
+};
+
+TEST_F(MergeRuleTest, ARowAModLacksIsARowItLeavesAlone) {
+    Put("o/PNAMES.STR", StrImage({"a", "b", "c", "d", "e", "f", "g"}));
+    Put("modE/PNAMES.STR", StrImage({"a", "b", "c", "d", "E"}));
+    Put("modF/PNAMES.STR", StrImage({"a", "b", "c", "d", "e", "f", "G"}));
+    Put("score/PNAMES.STR", StrImage({"a", "b", "c", "d", "e", "f", "g", "h"}));
+    EXPECT_EQ(Compare({"o", "modE", "modF"}).out,
+              "File,Kind,Where,Original,modE,modF,Status\n"
+              "PNAMES.STR,strings,5,e,E,e,changed\n"
+              "PNAMES.STR,strings,rows 6 to 7,ends after row 7,ends after row 5,ends after row 7,shorter\n"
+              "PNAMES.STR,strings,7,g,,G,changed\n");
+    const struct {
+        QStringList mods;
+        string_editor::StringList merged;
+    } cases[] = {
+        {{"modE", "modF"}, {"a", "b", "c", "d", "E", "f", "G"}},
+        {{"score", "modE"}, {"a", "b", "c", "d", "E", "f", "g", "h"}},
+        {{"modE", "score"}, {"a", "b", "c", "d", "E", "f", "g", "h"}},
+    };
+    for (const auto& c : cases) {
+        const QString out = "out_" + c.mods.join('_');
+        const Finished merged = Merge(QStringList{"o"} + c.mods + QStringList{"--prefer-later", "--into", out});
+        EXPECT_EQ(merged.exitCode, 0) << merged.err;
+        EXPECT_EQ(ReadBytes(Path(out + "/PNAMES.STR")), StrImage(c.merged)) << out.toStdString();
+    }
+}
+
+TEST_F(MergeRuleTest, FoldersAsTheModderKeepsThem) {
+    // A mod's folder behind a link; an original's folder behind one, with two mods changing different fields.
+    Put("store/data/TMod002.dat", Record(9, 10));
+    Put("o/data/TMod002.dat", Record(6, 10));
+    Put("shared/TMod002.dat", Record(6, 10));
+    Put("m2/data/TMod002.dat", Record(6, 25));
+    QDir().mkpath(Path("m1"));
+    QDir().mkpath(Path("o2"));
+    ASSERT_TRUE(QFile::link("../store/data", Path("m1/data")));
+    ASSERT_TRUE(QFile::link("../shared", Path("o2/data")));
+    EXPECT_EQ(Compare({"o", "m1"}).out, "File,Kind,Where,Original,m1,Status\ndata/TMod002.dat,record,Armor,6,9,changed\n");
+    const Finished both = Merge({"o2", "m1", "m2", "--into", "fields"});
+    EXPECT_EQ(both.exitCode, 0) << both.err;
+    EXPECT_EQ(ReadBytes(Path("fields/data/TMod002.dat")), Record(9, 25));
+    EXPECT_FALSE(QFileInfo(Path("fields/data")).isSymLink());
+    // A link back to a folder above it is refused, by name.
+    ASSERT_TRUE(QFile::link("..", Path("m2/data/up")));
+    const Finished loop = Compare({"o", "m2"});
+    EXPECT_EQ(loop.exitCode, 1);
+    EXPECT_NE(loop.err.find("the link m2/data/up: it leads back to"), std::string::npos) << loop.err;
+    // One spelling per folder: the original's, else the first mod's that has it.
+    QDir(Path("o/data")).removeRecursively();
+    Put("o/Data/x.bin", "x");
+    Put("caseA/NewDir/a.3dz", "a");
+    Put("caseA/DATA/y.bin", "y");
+    Put("caseB/newdir/b.3dz", "b");
+    Put("caseB/data/z.bin", "z");
+    const Finished spelled = Merge({"o", "caseA", "caseB", "--into", "spelled"});
+    EXPECT_EQ(spelled.exitCode, 0) << spelled.err;
+    EXPECT_EQ(QDir(Path("spelled")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"Data", "NewDir"}));
+    EXPECT_EQ(QDir(Path("spelled/NewDir")).entryList(QDir::Files), (QStringList{"a.3dz", "b.3dz"}));
+    EXPECT_EQ(Compare({"o", "spelled"}).exitCode, 0);
+}
+
+TEST_F(MergeRuleTest, TypeListsAreReadAsTheirAuthorsMeant) {
+    Put("o/Tartypes.txt", "Tank\r\nShip\r\nFlak\r\n");
+    Put("lfA/Tartypes.txt", "Tank\nBig ship\nFlak\n");
+    Put("lfB/Tartypes.txt", "Tank\nShip\nHeavy flak");
+    const Finished compared = Compare({"o", "lfA", "lfB"});
+    EXPECT_EQ(compared.out,
+              "File,Kind,Where,Original,lfA,lfB,Status\n"
+              "Tartypes.txt,types,1,Ship,Big ship,Ship,changed\n"
+              "Tartypes.txt,types,2,Flak,Flak,Heavy flak,changed\n");
+    EXPECT_NE(compared.err.find("lfA/Tartypes.txt ends its lines with LF alone; the game reads CR LF"), std::string::npos)
+        << compared.err;
+    EXPECT_EQ(Merge({"o", "lfA", "lfB", "--into", "types"}).exitCode, 0);
+    EXPECT_EQ(ReadBytes(Path("types/Tartypes.txt")), "Tank\r\nBig ship\r\nHeavy flak\r\n");
+}
+
+TEST_F(MergeRuleTest, FilesAreToldApartByTheirContents) {
+    Put("o/TMod030.dat", std::string(60, '\3'));  // too short to be a record, and alike everywhere
+    Put("m1/TMod030.dat", std::string(60, '\3'));
+    Put("m1/readme.txt", "Flak, by modder A");
+    Put("m2/readme.txt", "Flak, by modder B");
+    const Finished compared = Compare({"o", "m1", "m2"});
+    EXPECT_EQ(compared.exitCode, 0) << compared.err;
+    EXPECT_EQ(compared.out,
+              "File,Kind,Where,Original,m1,m2,Status\n"
+              "readme.txt,file,,,\"17 bytes, sha256 e555b603\",\"17 bytes, sha256 13b925d1\",conflict\n");
+    // A file larger than the blocks it is read in, compared and copied whole.
+    std::string large(3 * 1024 * 1024 + 7, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 131 % 251);
+    Put("o/models/big.3dz", large);
+    large.back() = static_cast<char>(large.back() ^ 1);
+    Put("m1/models/BIG.3DZ", large);
+    EXPECT_EQ(Merge({"o", "m1", "--into", "big"}).exitCode, 0);
+    EXPECT_EQ(ReadBytes(Path("big/models/big.3dz")), large);
+#ifndef __SANITIZE_ADDRESS__  // its shadow memory takes more address space than the limit leaves
+    // One larger than the memory allowed: compared all the same.
+    QFile huge(Path("m1/models/huge.3dz"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64{3} << 30));
+    huge.close();
+    const Finished limited = Run("/bin/sh", {"-c", "ulimit -v 1000000 && " PROGRAM_FOLDER "/wartime-files compare o m1"});
+    EXPECT_EQ(limited.exitCode, 0) << limited.err;
+    EXPECT_NE(limited.out.find("models/huge.3dz,model,,,\"3221225472 bytes, sha256 "), std::string::npos) << limited.out;
+#endif
+}
+
+TEST_F(MergeRuleTest, ACommandLineThatCannotBeMisread) {
+    Put("o/TMod002.dat", Record(6, 10));
+    Put("Status/TMod002.dat", Record(7, 10));
+    Put("x/Take/TMod002.dat", Record(8, 10));
+    Put("y/Take/TMod002.dat", Record(8, 10));
+    const Finished headed = Compare({"o", "Status", "x/Take", "y/Take"});
+    EXPECT_EQ(headed.out.substr(0, headed.out.find('\n')), "File,Kind,Where,Original,Status (mod 1),x/Take,y/Take,Status");
+    const Finished twice = Merge({"o", "Status", "--into", "one", "--into", "two"});
+    EXPECT_EQ(twice.exitCode, 2);
+    EXPECT_NE(twice.err.find("--into is given twice"), std::string::npos) << twice.err;
+    EXPECT_FALSE(QDir(Path("one")).exists() || QDir(Path("two")).exists());
+}
+
+// Each form of Take, a choice whose base changed since (a mod's value, a mod
+// added that changes the place), and a Take that names nothing.
+TEST_F(MergeRuleTest, ChoicesInAFileMakeMergesRepeatable) {
+    // compare's CSV with two columns more on every line, as a spreadsheet saves it.
+    std::string choices;
+    for (const QString& line : QString::fromStdString(Compare({"orig", "a", "b"}).out).split('\n', Qt::SkipEmptyParts))
+        choices += line.toStdString() + (choices.empty() ? ",Result,Take\n" : ",,\n");
+    const auto take = [&choices](const std::string& line, const std::string& value) {
+        const std::size_t at = choices.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        choices.replace(choices.find(",,\n", at), 2, "," + value);
+    };
+    take("TMod005.dat,record,Armor,6,8,9,conflict", ",a");
+    take("TMod004.dat,record,Score,10,10,33,changed", ",Original");
+    take("TMod004.dat,record,Armor,6,7,6,changed", "42,Result");
+    take("text/PNAMES.STR,strings,2,two,TWO,two,changed", "Tw\\x6F,Result");
+    take("models/cube.3dz", ",leave out");
+    WriteBytes(Path("choices.csv"), choices);
+    const Finished merged = Merge({"orig", "a", "b", "--decisions", "choices.csv", "--into", "chosen"});
+    ASSERT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_NE(merged.out.find("TMod005.dat,record,Armor,6,8,9,conflict,8,a\n"), std::string::npos) << merged.out;
+    EXPECT_NE(merged.out.find("TMod004.dat,record,Score,10,10,33,changed,10,Original\n"), std::string::npos) << merged.out;
+    EXPECT_EQ(ReadBytes(Path("chosen/TMod005.dat")), Record(8, 10));
+    EXPECT_EQ(ReadBytes(Path("chosen/TMod004.dat")), Record(42, 10) + "tail");
+    EXPECT_EQ(ReadBytes(Path("chosen/text/PNAMES.STR")), StrImage({"one", "Two", "three", "four"}));
+    EXPECT_FALSE(QFileInfo::exists(Path("chosen/models/cube.3dz")));
+
+    // Since the choices: b changed Armor of TMod005.dat, and a new mod c2 changes Score of TMod004.dat.
+    Put("b/TMod005.dat", Record(10, 10));
+    Put("c2/TMod004.dat", Record(6, 44) + "tail");
+    const Finished stale = Merge({"orig", "a", "b", "c2", "--decisions", "choices.csv", "--into", "stale"});
+    EXPECT_EQ(stale.exitCode, 3);
+    EXPECT_NE(stale.err.find("Stale choice, not applied: TMod005.dat Armor: b holds 10, the choice was made when it held 9."),
+              std::string::npos)
+        << stale.err;
+    EXPECT_NE(stale.err.find("TMod004.dat Score: c2 changes it to 44, and the choice was made without c2."), std::string::npos)
+        << stale.err;
+    EXPECT_FALSE(QDir(Path("stale")).exists());
+    EXPECT_EQ(Merge({"orig", "a", "b", "c2", "--decisions", "choices.csv", "--prefer-later", "--into", "later"}).exitCode, 0);
+    EXPECT_EQ(ReadBytes(Path("later/TMod005.dat")), Record(10, 10));
+
+    const struct {
+        const char* line;
+        const char* says;
+    } malformed[] = {{"TMod005.dat,record,Armor,6,8,9,conflict,,Armr", "Take \"Armr\" names no column"},
+                     {"TMod005.dat,record,Armor,6,8,9,conflict,300,Result", "\"300\" is outside 0 to 255"},
+                     {"text/PNAMES.STR,strings,2,two,TWO,two,changed,,leave out", "only a whole file or a record file"}};
+    for (const auto& each : malformed) {
+        WriteBytes(Path("bad.csv"), "File,Kind,Where,Original,a,b,Status,Result,Take\n" + std::string(each.line) + "\n");
+        const Finished refused = Merge({"orig", "a", "b", "--decisions", "bad.csv", "--into", "bad"});
+        EXPECT_EQ(refused.exitCode, 1) << each.line;
+        EXPECT_NE(refused.err.find("bad.csv, line 2: "), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find(each.says), std::string::npos) << refused.err;
+        EXPECT_FALSE(QDir(Path("bad")).exists());
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -16,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -28,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -1023,6 +1027,78 @@ TEST_F(ComparePaneTest, WalksTheDifferencesAndTakesTheOtherString) {
     EXPECT_EQ(window_->findChild<QAction*>("Undo")->text(), "&Undo Take rows 5 to 6 from other.str");
     Trigger("Undo");
     EXPECT_EQ(window_->Strings().size(), 4U);
+}
+
+// Tables that end before the original's leave those rows alone, as compare says.
+TEST_F(ComparePaneTest, ATableThatEndsEarlyLeavesItsRowsAlone) {
+    Read("here.str", StrImage({"a", "b", "c"}));
+    WriteBytes(Path("original.str"), StrImage({"a", "b", "c", "d", "e"}));
+    WriteBytes(Path("there.str"), StrImage({"a", "b", "c", "d", "e", "f", "g"}));
+    ASSERT_TRUE(window_->OpenComparison(Path("there.str")));
+    dialog_.Answer(Path("original.str"));
+    Trigger("CompareOriginal");
+    const QAbstractItemModelTester tester(Find<QTableView>("Differences")->model(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(Pane(), (QStringList{"rows 4 to 5 shorter", "6 added there", "7 added there"}));
+    EXPECT_EQ(Text("DifferenceCount"), "3 rows differ, 0 conflicts");
+    Trigger("TakeChangedThere");
+    EXPECT_EQ(window_->Strings(), (StringList{"a", "b", "c", "d", "e", "f", "g"}));
+    EXPECT_EQ(Text("StatusLine"),
+              "Took 2 rows changed only in there.str; 0 conflicts left. Rows 4 to 5, which a table ends before, stay as they are.");
+    // The heading names the other table by its path; a long string is whole in its tooltip.
+    const auto* heading = Find<QLabel>("CompareHeading");
+    EXPECT_EQ(heading->toolTip(), QStringLiteral("With %1, against the original %2")
+                                      .arg(QDir::toNativeSeparators(Path("there.str")), QDir::toNativeSeparators(Path("original.str"))));
+    // Save As still proposes the list's own file, not the one compared with.
+    dialog_.Answer(Path("saved.txt"));
+    Trigger("SaveTextFile");
+    EXPECT_EQ(dialog_.Requests().back().fileName, Path("here.str"));
+}
+
+// The pane and wartime-files compare say the same of the same three tables, row for row.
+TEST_F(ComparePaneTest, SaysWhatCompareSays) {
+    std::mt19937 random(20261210);
+    const auto table = [&random](std::size_t rows) {
+        StringList list;
+        for (std::size_t r = 0; r < rows; ++r) list.push_back(std::string(1, static_cast<char>('a' + random() % 3)));
+        return list;
+    };
+    for (int round = 0; round < 25; ++round) {
+        const StringList original = table(2 + random() % 5);
+        std::map<QString, StringList> versions = {{"orig", original}};
+        for (const char* name : {"here", "there"}) {
+            StringList version = original;
+            for (std::string& row : version) row = random() % 3 == 0 ? table(1).front() : row;
+            version.resize(1 + random() % 8, "z");
+            versions[name] = version;
+        }
+        for (const auto& [name, list] : versions) {
+            QDir().mkpath(Path(name));
+            WriteBytes(Path(name + "/PNAMES.STR"), StrImage(list));
+        }
+        dialog_.AnswerUnsaved(window_controls::UnsavedAnswer::Discard);
+        window_->OpenPath(Path("here/PNAMES.STR"));
+        ASSERT_TRUE(window_->OpenComparison(Path("there/PNAMES.STR")));
+        dialog_.Answer(Path("orig/PNAMES.STR"));
+        Trigger("CompareOriginal");
+        QProcess compare;
+        compare.start(QStringLiteral(PROGRAM_FOLDER "/wartime-files"), {"compare", Path("orig"), Path("here"), Path("there")});
+        ASSERT_TRUE(compare.waitForFinished(60000));
+        QStringList said;
+        for (const QString& line : QString::fromUtf8(compare.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(1)) {
+            const QStringList fields = line.split(',');
+            said << fields[2] + ' ' + fields.back();
+        }
+        // The pane names who changed a row; compare says what happened to it.
+        QStringList shown;
+        for (QString row : Pane()) {
+            row.replace(QRegularExpression(" (changed|added) (here|there)$"), " \\1");
+            if (row.endsWith(" same change") && row.section(' ', 0, 0).toULongLong() > original.size())
+                row.replace(" same change", " added");
+            shown << row;
+        }
+        EXPECT_EQ(shown, said) << "round " << round;
+    }
 }
 
 TEST_F(ComparePaneTest, AgainstAnOriginalTakesWhatChangedOnlyThere) {

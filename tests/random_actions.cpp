@@ -52,6 +52,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -275,9 +276,11 @@ public:
 protected:
     std::optional<QString> Run(const Request& request) override {
         std::optional<QString> answer;
-        // Most saves take the name proposed: the file read.
+        // Most saves take the name proposed: the file read; a folder to save into is often a new one.
         if (request.save && !request.fileName.isEmpty() && random_.Chance(40)) {
             answer = request.fileName;
+        } else if (request.save && request.folder && random_.Chance(50)) {
+            answer = paths_(true).back();
         } else if (!random_.Chance(12)) {
             answer = random_.Pick(paths_(request.save));
         }
@@ -653,7 +656,8 @@ public:
         actions.push_back({"another program writes a record file", 4, [this] { return WriteFromOutside(); }});
         actions.push_back({"another program applies an old export", 2, [this] { return ApplyOldExport(); }});
         actions.push_back({"open a comparison of two mods", 1, [this] { return OpenComparison(); }});
-        actions.push_back({"use the comparison", 4, [this] { return UseComparison(); }});
+        actions.push_back({"use the comparison", 6, [this] { return UseComparison(); }});
+        actions.push_back({"another program changes a compared file", 1, [this] { return ChangeComparedFile(); }});
         actions.push_back({"open the record table", 3, [this] {
                                QTest::keyClick(window_.get(), Qt::Key_T, Qt::ControlModifier);
                                return std::string("Ctrl+T");
@@ -669,8 +673,18 @@ public:
         // Where the comparison saves merged files, whichever action made it save.
         auto* compare = window_->findChild<target_model::RecordCompareWindow*>("RecordCompare");
         if (compare && !compareConnected_) {
-            QObject::connect(&compare->Document(), &target_model::RecordCompareDocument::saved,
-                             [this](const QString& folder) { mergedInto_ = QFileInfo(folder).absoluteFilePath(); });
+            const target_model::RecordCompareDocument& document = compare->Document();
+            QObject::connect(&document, &target_model::RecordCompareDocument::saved, [this, &document](const QString& folder) {
+                mergedInto_ = QFileInfo(folder).absoluteFilePath();
+                CheckMergedAsTheCommandLine(document, mergedInto_);
+            });
+            QObject::connect(&document, &target_model::RecordCompareDocument::decisionsSaved,
+                             [this, &document](const QString& path) {
+                                 // A choices file is a file like any other to the table, which may show one it replaced.
+                                 choicesSavedTo_ = QFileInfo(path).absoluteFilePath();
+                                 staleInTable_.insert(choicesSavedTo_);
+                                 Check(ReadBytes(path) == document.DecisionsCsv(), "a choices file holds other than the choices");
+                             });
             compareConnected_ = true;
         }
         rowBefore_ = window_->RecordRowCells();
@@ -716,10 +730,11 @@ public:
         for (const QString& path : ChangedPaths(before, after)) {
             const bool merged = !mergedInto_.isEmpty() && (path == mergedInto_ || path.startsWith(mergedInto_ + '/'));
             Check((saveClaimed && path == *saved) || tableSaves_.contains(path) || path == exported ||
-                      path == outsideThisAction_ || merged,
+                      path == outsideThisAction_ || merged || path == choicesSavedTo_,
                   "a file changed without a save: " + path.toStdString());
         }
         mergedInto_.clear();
+        choicesSavedTo_.clear();
         CheckComparison();
         // A read comes after the save the question may have run: it reads what that save wrote.
         const auto recordDialog = [](const auto& request) { return request.title.startsWith(RecordTitlePrefix); };
@@ -1009,7 +1024,9 @@ private:
     }
 
     // An original and two mods outside the sandbox, each mod changing values of
-    // some of the original's records (and one adding a file), often the same ones.
+    // some of the original's records, rows of its string table (some ending
+    // early), lines of its type list (some with LF alone) and its model, often
+    // the same ones, and one adding a file.
     std::string OpenComparison() {
         QStringList folders;
         for (const char* name : {"original", "mod_a", "mod_b"}) {
@@ -1028,9 +1045,58 @@ private:
                 WriteBytes(QDir(folders[mod]).filePath(QStringLiteral("TMod00%1.dat").arg(i)), changed);
             }
         }
+        const string_editor::StringList rows = {"Tank", "Ship", "Flak", "Bunker"};
+        WriteBytes(QDir(folders[0]).filePath("PNAMES.STR"), std::get<std::string>(string_editor::BuildStrImage(rows)));
+        WriteBytes(QDir(folders[0]).filePath("Tartypes.txt"), "Tank\r\nShip\r\nFlak\r\n");
+        WriteBytes(QDir(folders[0]).filePath("model.3dz"), "model");
+        for (int mod = 1; mod <= 2; ++mod) {
+            string_editor::StringList changed = rows;
+            for (std::string& row : changed) row = random_.Chance(25) ? row + "!" : row;
+            changed.resize(static_cast<std::size_t>(2 + random_.Below(4)), "Train");
+            if (random_.Chance(70))
+                WriteBytes(QDir(folders[mod]).filePath("PNAMES.STR"), std::get<std::string>(string_editor::BuildStrImage(changed)));
+            if (random_.Chance(50)) WriteBytes(QDir(folders[mod]).filePath("Tartypes.txt"), random_.Chance(50) ? "Tank\nBoat\n" : "Tank\r\nShip\r\nGun\r\n");
+            if (random_.Chance(50)) WriteBytes(QDir(folders[mod]).filePath("model.3dz"), random_.Chance(50) ? "model a" : "model b");
+        }
         if (random_.Chance(50)) WriteBytes(QDir(folders[1]).filePath("TMod008.dat"), TargetModelFile(8, 74));
         window_->OpenComparison(folders);
         return "open a comparison of two mods";
+    }
+
+    // Another program changes a file of the compared folders between the comparison's reads.
+    std::string ChangeComparedFile() {
+        if (!Comparison()) return "no comparison";
+        std::vector<QString> files;
+        QDirIterator it(compareFolders_.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) files.push_back(it.next());
+        if (files.empty()) return "no compared file";
+        const QString path = random_.Pick(files);
+        std::string bytes = ReadBytes(path);
+        if (bytes.size() > 4) bytes[4 + static_cast<std::size_t>(random_.Below(bytes.size() - 4))] ^= 1;
+        WriteBytes(path, bytes);
+        return "another program changes " + path.toStdString();
+    }
+
+    // What the window saved is what wartime-files merge writes with its choices.
+    void CheckMergedAsTheCommandLine(const target_model::RecordCompareDocument& document, const QString& merged) {
+        QTemporaryDir work;
+        WriteBytes(work.filePath("choices.csv"), document.DecisionsCsv());
+        QProcess merge;
+        merge.start(QStringLiteral(PROGRAM_FOLDER "/wartime-files"),
+                    QStringList{"merge"} + document.Folders() +
+                        QStringList{"--decisions", work.filePath("choices.csv"), "--into", work.filePath("out")});
+        Check(merge.waitForFinished(60000) && merge.exitCode() == 0,
+              "wartime-files merge refused the window's choices: " + merge.readAllStandardError().toStdString());
+        const auto tree = [](const QString& folder) {
+            std::map<QString, std::string> files;
+            QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                files[QDir(folder).relativeFilePath(path)] = ReadBytes(path);
+            }
+            return files;
+        };
+        Check(tree(merged) == tree(work.filePath("out")), "the window's merged folder is not what merge --decisions writes");
     }
 
     // A double-click on a cell, Ctrl+Return, a typed Result, or a menu action of the comparison.
@@ -1044,7 +1110,7 @@ private:
             rows == 0 ? QModelIndex()
                       : view->model()->index(random_.Below(static_cast<std::size_t>(rows)),
                                              random_.Below(static_cast<std::size_t>(view->model()->columnCount())));
-        switch (random_.Below(4)) {
+        switch (random_.Below(5)) {
         case 0:
             if (!cell.isValid()) return "no rows";
             view->scrollTo(cell);
@@ -1058,9 +1124,14 @@ private:
         case 2: {
             if (!cell.isValid()) return "no rows";
             const QString text = random_.Chance(50) ? QString::number(random_.Below(300)) : RandomText(random_);
-            view->model()->setData(view->model()->index(cell.row(), view->model()->columnCount() - 2), text);
+            view->model()->setData(view->model()->index(cell.row(), target_model::RecordCompareModel::ResultColumn), text);
             return "type \"" + text.toStdString() + "\" into a Result";
         }
+        case 3:
+            // Most comparisons hold a conflict: resolved first, so that the save goes through.
+            compare->findChild<QAction*>("TakeLaterForAll")->trigger();
+            compare->findChild<QAction*>("SaveMerged")->trigger();
+            return "resolve by load order and save the merged files";
         default: break;
         }
         std::vector<QAction*> actions;
@@ -1083,7 +1154,15 @@ private:
         const target_model::RecordCompareDocument& document = compare->Document();
         for (const auto& row : document.Rows()) {
             const common::Difference& difference = document.DifferenceOf(row);
-            if (difference.status == common::Status::Damaged || difference.status == common::Status::Shorter) continue;
+            if (difference.status == common::Status::Damaged) continue;
+            if (difference.status == common::Status::Shorter) {
+                const auto rowsOf = [](const std::optional<common::Value>& rows) { return std::get<std::size_t>(*rows); };
+                const bool ends = std::any_of(difference.values.begin() + 1, difference.values.end(), [&](const auto& rows) {
+                    return rows && rowsOf(rows) < rowsOf(difference.values[0]);
+                });
+                Check(ends, "a comparison says shorter of a table no mod ends early");
+                continue;
+            }
             const std::optional<common::Value>& original = difference.values[0];
             std::vector<common::Value> changes;
             for (std::size_t v = 1; v < difference.values.size(); ++v) {
@@ -1235,7 +1314,8 @@ private:
     QTemporaryDir exports_;         // where the script keeps its export, outside the folder
     QTemporaryDir compareFolders_;  // the original and mods a comparison opens, outside the folder
     bool compareConnected_ = false;
-    QString mergedInto_;  // where the comparison saved merged files in this action
+    QString mergedInto_;      // where the comparison saved merged files in this action
+    QString choicesSavedTo_;  // where it saved its choices
     std::set<QString> staleInTable_;
     std::optional<QString> outsideThisAction_;
     QString windowPathBefore_;  // the file the window's record came from, before the action

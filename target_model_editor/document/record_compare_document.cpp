@@ -430,14 +430,19 @@ std::variant<RecordCompareDocument::Saved, QString> RecordCompareDocument::SaveM
     return Saved{merged.size(), false, {}};
 }
 
-std::optional<QString> RecordCompareDocument::SaveDecisions(const QString& path) {
+std::string RecordCompareDocument::DecisionsCsv() const {
     std::string csv = folder_compare::CsvHeader(headings_, true);
     for (std::size_t f = 0; f < comparison_.files.size(); ++f) {
         for (std::size_t d = 0; d < comparison_.files[f].differences.size(); ++d)
             csv += folder_compare::CsvLine(comparison_.files[f], d, Page, &decided_[f], {folders_.begin(), folders_.end()}, headings_);
     }
-    if (std::optional<file_access::FileError> error = file_access::ReplaceWholeFile(path, csv)) return error->message;
+    return csv;
+}
+
+std::optional<QString> RecordCompareDocument::SaveDecisions(const QString& path) {
+    if (std::optional<file_access::FileError> error = file_access::ReplaceWholeFile(path, DecisionsCsv())) return error->message;
     history_.setClean();
+    emit decisionsSaved(path);
     emit stateChanged();
     return std::nullopt;
 }

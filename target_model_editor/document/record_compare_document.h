@@ -105,7 +105,8 @@ public:
     // empty, outside every input), all or none.
     std::variant<Saved, QString> SaveMerged(const QString& folder);
 
-    // The choices as a choices file (the comparison's CSV with Result and Take).
+    // The choices as a choices file (the comparison's CSV with Result and Take), and saved so.
+    [[nodiscard]] std::string DecisionsCsv() const;
     std::optional<QString> SaveDecisions(const QString& path);
     struct OpenedDecisions {
         std::size_t taken = 0;
@@ -121,6 +122,7 @@ signals:
     // Anything the unsaved marker depends on may have changed.
     void stateChanged();
     void saved(const QString& folder);
+    void decisionsSaved(const QString& path);
 
 private:
     using ChoiceChange = std::map<PlaceKey, std::optional<folder_compare::Choice>>;

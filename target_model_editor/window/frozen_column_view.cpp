@@ -2,8 +2,28 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 
 namespace target_model {
+namespace {
+
+// A heading wider than its column is cut in the middle, where a folder's path
+// says least; the model's tooltip holds it whole.
+class ElidingHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+        const int indicator = option->sortIndicator == QStyleOptionHeader::None ? 0 : 4 * margin;
+        option->text = option->fontMetrics.elidedText(option->text, Qt::ElideMiddle,
+                                                       sectionSize(logicalIndex) - 2 * margin - indicator);
+    }
+};
+
+}  // namespace
 
 // The view over the frozen columns, which opens the editors of their cells.
 class FrozenColumnView::FrozenPart : public QTableView {
@@ -13,6 +33,9 @@ public:
 };
 
 FrozenColumnView::FrozenColumnView(QWidget* parent) : QTableView(parent), frozen_(new FrozenPart(this)) {
+    setHorizontalHeader(new ElidingHeader(Qt::Horizontal, this));
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(true);
     frozen_->setObjectName("FrozenFile");
     frozen_->setFocusPolicy(Qt::NoFocus);
     frozen_->verticalHeader()->hide();

@@ -67,7 +67,6 @@ void RecordCompareWindow::BuildWindow() {
     differences_->setModel(&filter_);
     differences_->setSortingEnabled(true);
     differences_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // file order, then place order
-    differences_->horizontalHeader()->setTextElideMode(Qt::ElideMiddle);           // a mod's path keeps both ends
     differences_->setSelectionBehavior(QAbstractItemView::SelectItems);
     differences_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     differences_->setWordWrap(false);
@@ -83,7 +82,7 @@ void RecordCompareWindow::BuildWindow() {
                     Swatch(RecordCompareModel::ConflictTint, QStringLiteral("conflict to choose")) +
                     QStringLiteral("&nbsp;&nbsp; ") + Swatch(RecordCompareModel::StaleTint, QStringLiteral("stale choice")) +
                     QStringLiteral("&nbsp;&nbsp; ") + Swatch(RecordCompareModel::DamagedTint, QStringLiteral("damaged")));
-    resize(1060, 600);
+    resize(1100, 620);
 }
 
 void RecordCompareWindow::BuildMenus() {
