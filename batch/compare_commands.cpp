@@ -160,8 +160,7 @@ std::string DifferencesCsv(const Compared& compared, common::CodePage page, cons
         const FileComparison& file = compared.folders.files[f];
         const FileDecision* decision = decided ? &(*decided)[f] : nullptr;
         for (std::size_t i = 0; i < file.differences.size(); ++i) {
-            const bool open = decision && !decision->leftOut &&
-                              decision->resolutions[i].from == common::Resolution::From::Open &&
+            const bool open = decision && !decision->leftOut && decision->resolutions[i].from == common::Resolution::From::Open &&
                               file.differences[i].status == common::Status::Conflict;
             if (!onlyOpen || open)
                 csv += folder_compare::CsvLine(file, i, page, decision, compared.folders.folders, compared.headings);
@@ -239,8 +238,8 @@ int Merge(const QStringList& arguments) {
     if (!compared) return Refused;
     auto decisions = Decisions(line.Parser().value(decisionsFile), *compared, *page);
     if (const int* exit = std::get_if<int>(&decisions)) return *exit;
-    const std::vector<FileDecision> decided = DecideAll(*compared, std::get<folder_compare::DecisionsFile>(decisions),
-                                                        line.Parser().isSet(preferLater), *page);
+    const std::vector<FileDecision> decided =
+        DecideAll(*compared, std::get<folder_compare::DecisionsFile>(decisions), line.Parser().isSet(preferLater), *page);
     const Merged merged = MergeAll(*compared, decided);
     if (merged.open > 0) {
         (void)PrintOut(DifferencesCsv(*compared, *page, &decided, true));

@@ -60,7 +60,7 @@ BENCHMARK(BareRead1000)->Unit(benchmark::kMillisecond);
 struct Folders1000x3 {
     QTemporaryDir root;
     QStringList folders;
-    QStringList paths;
+    QStringList read;
     Folders1000x3() {
         for (const char* name : {"original", "mod_a", "mod_b"}) folders << root.filePath(name);
         for (int f = 0; f < 3; ++f) {
@@ -73,33 +73,13 @@ struct Folders1000x3 {
                     bytes[4 + 10 + f] = static_cast<char>(100);  // PeopleCount or RandomChance
                     bytes[4 + 20] = static_cast<char>(50);       // Score: the same change
                 }
-                paths << QDir(folders[f]).filePath(QStringLiteral("TMod%1.dat").arg(i, 3, 10, QLatin1Char('0')));
-                QFile file(paths.back());
+                read << QDir(folders[f]).filePath(QStringLiteral("TMod%1.dat").arg(i, 3, 10, QLatin1Char('0')));
+                QFile file(read.back());
                 if (file.open(QIODevice::WriteOnly)) file.write(bytes.data(), static_cast<qint64>(bytes.size()));
             }
         }
     }
 };
-
-// Pairing, reading and comparing the 3,000 files, and filling the window's table under its view.
-void CompareFolders1000x3(benchmark::State& state) {
-    Folders1000x3 sample;
-    ScriptedFileDialog dialog;
-    target_model::RecordCompareWindow window(dialog, nullptr);
-    for (auto _ : state) benchmark::DoNotOptimize(window.Open(sample.folders));
-}
-BENCHMARK(CompareFolders1000x3)->Unit(benchmark::kMillisecond);
-
-void BareRead3000(benchmark::State& state) {
-    Folders1000x3 sample;
-    for (auto _ : state) {
-        for (const QString& path : sample.paths) {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly)) benchmark::DoNotOptimize(file.readAll());
-        }
-    }
-}
-BENCHMARK(BareRead3000)->Unit(benchmark::kMillisecond);
 
 // The sample folders of compare_vs_cat: an original of 1,000 records, 5 full
 // string tables and 200 worst-case models, and two mods of 300 records, 2
@@ -124,17 +104,20 @@ struct FoldersAllKinds {
     }
 };
 
-// Pairing, reading and comparing every kind, with each file's contents, and filling the window's table under its view.
-void CompareFolderAllKinds(benchmark::State& state) {
-    FoldersAllKinds sample;
+// Pairing, reading and comparing the folders' files (their contents told
+// apart), and filling the window's table under its view.
+template <typename Sample>
+void CompareInWindow(benchmark::State& state) {
+    Sample sample;
     ScriptedFileDialog dialog;
     target_model::RecordCompareWindow window(dialog, nullptr);
     for (auto _ : state) benchmark::DoNotOptimize(window.Open(sample.folders));
 }
-BENCHMARK(CompareFolderAllKinds)->Unit(benchmark::kMillisecond);
 
-void BareReadAllKinds(benchmark::State& state) {
-    FoldersAllKinds sample;
+// Reading every file the comparison reads, whole, and nothing else.
+template <typename Sample>
+void ReadPlainly(benchmark::State& state) {
+    Sample sample;
     for (auto _ : state) {
         for (const QString& path : sample.read) {
             QFile file(path);
@@ -142,6 +125,10 @@ void BareReadAllKinds(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BareReadAllKinds)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_TEMPLATE(CompareInWindow, Folders1000x3)->Name("CompareFolders1000x3")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(ReadPlainly, Folders1000x3)->Name("BareRead3000")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(CompareInWindow, FoldersAllKinds)->Name("CompareFolderAllKinds")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(ReadPlainly, FoldersAllKinds)->Name("BareReadAllKinds")->Unit(benchmark::kMillisecond);
 
 }  // namespace

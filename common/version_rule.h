@@ -13,11 +13,11 @@
 // print or show them.
 
 #include <array>
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -81,7 +81,10 @@ struct Place {
     Part part = Part::Whole;
     std::size_t index = 0;
     std::size_t last = 0;
-    friend auto operator<=>(const Place&, const Place&) = default;
+    friend bool operator==(const Place&, const Place&) = default;
+    friend bool operator<(const Place& a, const Place& b) {
+        return std::tie(a.part, a.index, a.last) < std::tie(b.part, b.index, b.last);
+    }
 };
 
 // Bytes told apart without holding them: a whole file, or a record's tail.

@@ -15,11 +15,10 @@
 namespace file_access {
 namespace {
 
-constexpr std::size_t BlockSize = 256 * 1024;
+constexpr std::size_t BlockSize = std::size_t{256} * 1024;
 
 FileStamp StampOf(const struct stat& status) {
-    return {static_cast<std::uint64_t>(status.st_dev),
-            static_cast<std::uint64_t>(status.st_ino),
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
             static_cast<std::int64_t>(status.st_size),
             static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
             static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec};
@@ -58,7 +57,8 @@ FileResult<FileInBlocks> ReadInBlocks(const QString& path, std::size_t keep, std
         if (got < 0) return Failed(QStringLiteral("Could not read"), path, file.errorString());
         if (got == 0) break;
         const std::string_view bytes(block.get(), static_cast<std::size_t>(got));
-        if (at < keep) read.kept.append(bytes.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(keep - at, bytes.size()))));
+        if (at < keep)
+            read.kept.append(bytes.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(keep - at, bytes.size()))));
         if (at + bytes.size() > restFrom) {
             const std::size_t skip = at >= restFrom ? 0 : static_cast<std::size_t>(restFrom - at);
             EVP_DigestUpdate(hash.get(), bytes.data() + skip, bytes.size() - skip);
@@ -84,10 +84,11 @@ FileResult<common::Contents> ContentsOf(const QString& path) {
 std::optional<QString> CopyRest(const QString& path, std::uint64_t offset, const FileStamp& stamp, int descriptor) {
     QFile file;
     const std::variant<OpenedFile, QString> opened = OpenFile(file, path, QIODevice::ReadOnly);
-    if (const auto* reason = std::get_if<QString>(&opened)) return QStringLiteral("could not open %1: %2").arg(ShownName(path), *reason);
-    if (StampOf(file.handle()) != stamp)
-        return QStringLiteral("%1 changed since it was compared").arg(ShownName(path));
-    if (!file.seek(static_cast<qint64>(offset))) return QStringLiteral("could not read %1: %2").arg(ShownName(path), file.errorString());
+    if (const auto* reason = std::get_if<QString>(&opened))
+        return QStringLiteral("could not open %1: %2").arg(ShownName(path), *reason);
+    if (StampOf(file.handle()) != stamp) return QStringLiteral("%1 changed since it was compared").arg(ShownName(path));
+    if (!file.seek(static_cast<qint64>(offset)))
+        return QStringLiteral("could not read %1: %2").arg(ShownName(path), file.errorString());
     const std::unique_ptr<char[]> block(new char[BlockSize]);
     for (;;) {
         const qint64 got = file.read(block.get(), static_cast<qint64>(BlockSize));

@@ -26,9 +26,9 @@ struct FileStamp {
 };
 
 struct FileInBlocks {
-    std::string kept;         // the first bytes, up to what was asked for
-    common::Contents rest;    // the bytes from the offset asked for to the end
-    std::uint64_t size = 0;   // the whole file's
+    std::string kept;        // the first bytes, up to what was asked for
+    common::Contents rest;   // the bytes from the offset asked for to the end
+    std::uint64_t size = 0;  // the whole file's
     FileStamp stamp;
 };
 

@@ -189,7 +189,8 @@ FileResult<FolderEntries> ReadEntries(const QString& folder, const std::function
             struct stat target {};
             struct stat itself {};
             const bool leads = ::fstatat(folderHandle, entry->d_name, &target, 0) == 0;
-            const bool link = ::fstatat(folderHandle, entry->d_name, &itself, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(itself.st_mode);
+            const bool link =
+                ::fstatat(folderHandle, entry->d_name, &itself, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(itself.st_mode);
             isFile = leads && S_ISREG(target.st_mode);
             isFolder = leads && S_ISDIR(target.st_mode) && !link;
             isLinkedFolder = leads && S_ISDIR(target.st_mode) && link;

@@ -125,7 +125,8 @@ QString StaleText(const QString& file, const std::string& where, const Staleness
     case Staleness::Why::ModGone:
         return QStringLiteral("%1: the choice takes %2, which is not compared now").arg(place, staleness.mod);
     case Staleness::Why::PlaceGone: return QStringLiteral("%1: no mod changes it now").arg(place);
-    case Staleness::Why::Lacks: return QStringLiteral("%1: the choice takes %2, which has no value there now").arg(place, staleness.mod);
+    case Staleness::Why::Lacks:
+        return QStringLiteral("%1: the choice takes %2, which has no value there now").arg(place, staleness.mod);
     }
     return {};
 }
@@ -213,19 +214,19 @@ std::string CsvHeader(const std::vector<QString>& headings, bool merged) {
     return common::CsvLine(header);
 }
 
-std::string CsvLine(const FileComparison& file, std::size_t index, common::CodePage page, const FileDecision* decision,
+std::string CsvLine(const FileComparison& file, std::size_t difference, common::CodePage page, const FileDecision* decision,
                     const std::vector<QString>& folders, const std::vector<QString>& headings) {
-    const common::Difference& difference = file.differences[index];
+    const common::Difference& place = file.differences[difference];
     common::CsvRow fields = {file_access::BytesOfName(file.file.shown).toStdString(), KindName(file.file.kind),
-                             WhereText(file.file.kind, difference.place)};
-    for (std::size_t i = 0; i < difference.values.size(); ++i) fields.push_back(Of(file, i, difference, page));
-    fields.push_back(common::StatusName(difference.status));
+                             WhereText(file.file.kind, place.place)};
+    for (std::size_t i = 0; i < place.values.size(); ++i) fields.push_back(Of(file, i, place, page));
+    fields.push_back(common::StatusName(place.status));
     if (decision) {
-        const bool shown = !decision->leftOut && difference.status != common::Status::Shorter;
-        fields.push_back(shown ? ValueText(file.file.kind, difference.place,
-                                           ResultValue(difference, decision->resolutions[index]), page)
-                               : std::string());
-        fields.push_back(TakeText(folders, headings, decision->applied[index]));
+        const bool shown = !decision->leftOut && place.status != common::Status::Shorter;
+        fields.push_back(shown
+                             ? ValueText(file.file.kind, place.place, ResultValue(place, decision->resolutions[difference]), page)
+                             : std::string());
+        fields.push_back(TakeText(folders, headings, decision->applied[difference]));
     }
     return common::CsvLine(fields);
 }
@@ -265,9 +266,8 @@ std::variant<DecisionsFile, QString> ReadDecisions(std::string_view csv, const s
             choice.take = *own;
         } else {
             const QString named = file_access::NameOfBytes(take);
-            const bool isColumn = std::any_of(sheet.header.begin(), sheet.header.end(), [&take](const std::string& heading) {
-                return heading == take;
-            });
+            const bool isColumn = std::any_of(sheet.header.begin(), sheet.header.end(),
+                                              [&take](const std::string& heading) { return heading == take; });
             if (!isColumn || IsOwnColumn(named)) {
                 return refused(QStringLiteral("Take \"%1\" names no column: give a mod's column name, Original, Result or "
                                               "leave out")

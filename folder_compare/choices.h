@@ -35,15 +35,16 @@ struct Choice {
 };
 
 // The base a choice made now at the place gets: what each folder shows there.
-[[nodiscard]] std::vector<std::pair<QString, std::string>> BaseNow(const std::vector<QString>& folders, const FileComparison& file,
+[[nodiscard]] std::vector<std::pair<QString, std::string>> BaseNow(const std::vector<QString>& folders,
+                                                                   const FileComparison& file,
                                                                    const common::Difference& difference, common::CodePage page);
 
 // Why a choice no longer holds, as data: the text is made where it is shown.
 struct Staleness {
     enum class Why {
-        Changed,   // a folder holds another value now
-        NewMod,    // a mod compared since the choice changes the place
-        ModGone,   // the mod the choice takes is not compared now
+        Changed,    // a folder holds another value now
+        NewMod,     // a mod compared since the choice changes the place
+        ModGone,    // the mod the choice takes is not compared now
         PlaceGone,  // no mod changes the place now
         Lacks,      // the folder the choice takes has no value there now
     };
@@ -89,7 +90,8 @@ using ChoiceAt = std::function<const Choice*(const FileComparison& file, const c
 // A place's choice where no holding one decides it, or the rule's: what the
 // Take column and the window say ("Original", a mod's heading, "Result",
 // "leave out"; "" for none).
-[[nodiscard]] std::string TakeText(const std::vector<QString>& folders, const std::vector<QString>& headings, const Choice* choice);
+[[nodiscard]] std::string TakeText(const std::vector<QString>& folders, const std::vector<QString>& headings,
+                                   const Choice* choice);
 
 // The CSV lines: the header File, Kind, Where, Original, a column per mod,
 // Status (and, for a merge, Result and Take); a line per difference, LF-ended,

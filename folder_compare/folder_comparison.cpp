@@ -24,7 +24,7 @@ using file_access::ShownName;
 // A string table holds at most 65,543 bytes the game reads, and a type list of
 // this size would name hundreds of thousands of types: what lies past it is
 // told by its contents only, and a list that long is not read as one.
-constexpr std::size_t ListLimit = 4 * 1024 * 1024;
+constexpr std::size_t ListLimit = std::size_t{4} * 1024 * 1024;
 
 const QStringList OwnColumns = {"File", "Kind", "Where", "Original", "Status", "Result", "Take"};
 
@@ -84,13 +84,13 @@ private:
             return folder == target || folder.startsWith(target == QStringLiteral("/") ? target : target + QLatin1Char('/'));
         });
         if (!loops) return std::nullopt;
-        const QString reason = QStringLiteral("it leads back to %1, a folder above it, and would be listed without end")
-                                   .arg(ShownName(target));
+        const QString reason =
+            QStringLiteral("it leads back to %1, a folder above it, and would be listed without end").arg(ShownName(target));
         return FileError{QStringLiteral("Not compared: the link %1: %2.").arg(ShownName(link), reason), reason};
     }
 
     QString root_;
-    QStringList walked_;                 // the real paths of the folders being walked, outermost first
+    QStringList walked_;                // the real paths of the folders being walked, outermost first
     std::map<QString, QString> files_;  // by key
 };
 
@@ -137,8 +137,10 @@ bool AllAlike(const std::vector<std::optional<FileInBlocks>>& read) {
 
 void CompareWhole(const std::vector<std::optional<FileInBlocks>>& read, FileComparison& comparison) {
     std::vector<std::optional<common::Value>> values;
+    values.reserve(read.size());
     for (const auto& version : read) values.push_back(Maybe(version, [](const FileInBlocks& v) { return v.rest; }));
     std::vector<const common::Value*> mods;
+    mods.reserve(values.size());
     for (std::size_t i = 1; i < values.size(); ++i) mods.push_back(values[i] ? &*values[i] : nullptr);
     const common::VersionOutcome outcome = common::Decide(values[0] ? &*values[0] : nullptr, mods);
     if (outcome.verdict == common::Verdict::Unchanged) return;
@@ -166,6 +168,7 @@ void CompareRecords(const std::vector<std::optional<FileInBlocks>>& read, FileCo
         records.emplace_back(record);
     }
     std::vector<const target_model::RecordFileVersion*> versions;
+    versions.reserve(records.size());
     for (const auto& record : records) versions.push_back(record ? &*record : nullptr);
     comparison.differences = target_model::CompareRecordFiles(versions);
     comparison.originalHead = read[0]->kept;
@@ -299,6 +302,7 @@ std::vector<QString> ModHeadings(const std::vector<QString>& mods) {
         return path;
     };
     std::vector<QString> headings;
+    headings.reserve(mods.size());
     for (const QString& mod : mods) headings.push_back(file_access::NameOf(trimmed(mod)));
     const auto taken = [&headings](std::size_t i) {
         return IsOwnColumn(headings[i]) || std::count_if(headings.begin(), headings.end(), [&](const QString& other) {
@@ -391,7 +395,7 @@ std::string ValueText(Kind kind, const common::Place& place, const std::optional
         if (kind == Kind::Types) return *rows == 0 ? "has no lines" : "ends after line " + std::to_string(*rows - 1);
         return *rows == 0 ? "has no rows" : "ends after row " + std::to_string(*rows);
     }
-    const std::string& bytes = std::get<std::string>(*value);
+    const auto& bytes = std::get<std::string>(*value);
     switch (place.part) {
     case Part::Header: return common::HexText(bytes);
     case Part::Unit: return std::to_string(target_model::UnitValueOf(target_model::RecordUnits()[place.index], bytes));

@@ -54,10 +54,10 @@ struct Damage {
 // A file some mod has, compared across the folders.
 struct FileComparison {
     PairedFile file;
-    std::vector<common::Difference> differences;  // in place order; a damaged file's one Whole difference
-    std::vector<Damage> damage;                   // the versions that cannot be read as the kind, and why
-    QStringList notes;                            // what the game would read otherwise: a type list's LF line ends
-    bool whole = false;                           // compared whole (a model, another file, one the original lacks)
+    std::vector<common::Difference> differences;                // in place order; a damaged file's one Whole difference
+    std::vector<Damage> damage;                                 // the versions that cannot be read as the kind, and why
+    QStringList notes;                                          // what the game would read otherwise: a type list's LF line ends
+    bool whole = false;                                         // compared whole (a model, another file, one the original lacks)
     std::vector<std::optional<file_access::FileStamp>> stamps;  // each version as it was read; none where it lacks the file
     std::string originalHead;                                   // a record's bytes 0 to 73, to merge onto
     common::Lines originalLines;                                // a list's rows, to merge onto
@@ -68,8 +68,8 @@ struct FileComparison {
 [[nodiscard]] FileComparison CompareFile(const PairedFile& file);
 
 struct FolderComparison {
-    std::vector<QString> folders;        // the original, then the mods
-    std::vector<FileComparison> files;   // every file that some mod changes or cannot be read, in path order
+    std::vector<QString> folders;       // the original, then the mods
+    std::vector<FileComparison> files;  // every file that some mod changes or cannot be read, in path order
 };
 
 // Pairs the folders' files and compares each that some mod has.

@@ -28,9 +28,9 @@ struct CopySource {
 };
 
 struct MergedFile {
-    QString path;                     // below OUT
-    std::string bytes;                // written first
-    std::optional<CopySource> rest;   // then copied
+    QString path;                    // below OUT
+    std::string bytes;               // written first
+    std::optional<CopySource> rest;  // then copied
 };
 
 // The merged file of a compared file as the decision says: the original's

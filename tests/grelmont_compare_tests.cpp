@@ -45,7 +45,7 @@ protected:
         Put("b/TMod005.dat", Record({{8, 9}}));
         Put("a/TMod006.dat", Record({{12, 5}}) + "tail");  // Width alike
         Put("b/TMod006.dat", Record({{12, 5}}) + "tail");
-        Put("a/TMod009.dat", Record({{0, 9}}));  // a file the original lacks
+        Put("a/TMod009.dat", Record({{0, 9}}));          // a file the original lacks
         Put("a/PNAMES.STR", Strings({"Tank", "Boat"}));  // ends early, and changes a row
         Put("b/pnames.str", Strings({"Tank", "Ship", "Flak", "Bunker"}));
         Put("b/Tartypes.txt", "Tank\nLight ship\n");  // LF alone
@@ -88,8 +88,12 @@ protected:
         return rows;
     }
     QString Cell(int row, int column) const { return view_->model()->index(row, column).data().toString(); }
-    QString Result(const QString& file, const QString& where) const { return Cell(RowOf(file, where), RecordCompareModel::ResultColumn); }
-    QString Status(const QString& file, const QString& where) const { return Cell(RowOf(file, where), RecordCompareModel::StatusColumn); }
+    QString Result(const QString& file, const QString& where) const {
+        return Cell(RowOf(file, where), RecordCompareModel::ResultColumn);
+    }
+    QString Status(const QString& file, const QString& where) const {
+        return Cell(RowOf(file, where), RecordCompareModel::StatusColumn);
+    }
     int RowOf(const QString& file, const QString& where) const {
         for (int r = 0; r < view_->model()->rowCount(); ++r) {
             if (Cell(r, RecordCompareModel::FileColumn) == file && Cell(r, RecordCompareModel::WhereColumn) == where) return r;
@@ -139,17 +143,18 @@ TEST_F(CompareWindowTest, OpensAfterTwoFolderQuestions) {
     EXPECT_EQ(requests.back().title, "Choose a mod folder");
     EXPECT_TRUE(requests.back().folder);
     auto* opened = window_->findChild<target_model::RecordCompareWindow*>("RecordCompare");
-    EXPECT_EQ(opened->windowTitle(), QStringLiteral("[*]Compare %1 with %2 - grelmont " TOOLS_VERSION).arg(Path("orig"), Path("a")));
+    EXPECT_EQ(opened->windowTitle(),
+              QStringLiteral("[*]Compare %1 with %2 - grelmont " TOOLS_VERSION).arg(Path("orig"), Path("a")));
 }
 
 TEST_F(CompareWindowTest, ShowsEveryKindAsTheCommandLineDoes) {
     Open({"a", "b"});
     const QAbstractItemModelTester tester(qobject_cast<QSortFilterProxyModel*>(view_->model())->sourceModel(),
                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
-    EXPECT_EQ(Rows(), (QStringList{"PNAMES.STR 2 changed", "PNAMES.STR row 3 shorter", "PNAMES.STR 4 added",
-                                   "readme.txt  conflict", "Tartypes.txt 1 changed", "TMod004.dat Armor changed",
-                                   "TMod004.dat Score changed", "TMod005.dat Armor conflict", "TMod006.dat Width same change",
-                                   "TMod009.dat  added"}));
+    EXPECT_EQ(Rows(),
+              (QStringList{"PNAMES.STR 2 changed", "PNAMES.STR row 3 shorter", "PNAMES.STR 4 added", "readme.txt  conflict",
+                           "Tartypes.txt 1 changed", "TMod004.dat Armor changed", "TMod004.dat Score changed",
+                           "TMod005.dat Armor conflict", "TMod006.dat Width same change", "TMod009.dat  added"}));
     EXPECT_EQ(compare_->findChild<QLabel*>("DifferenceCount")->text(), "Showing 10 of 10 differences, 2 conflicts open");
     const int shorter = RowOf("PNAMES.STR", "row 3");
     EXPECT_EQ(Cell(shorter, RecordCompareModel::ModColumn(0)), "ends after row 2");
@@ -161,7 +166,8 @@ TEST_F(CompareWindowTest, ShowsEveryKindAsTheCommandLineDoes) {
         return view_->model()->index(RowOf(file, where), column).data(Qt::ToolTipRole).toString();
     };
     EXPECT_EQ(tip("TMod005.dat", "Armor", RecordCompareModel::ModColumn(1)), "Double-click or Ctrl+Return: take 9 from b");
-    EXPECT_EQ(tip("TMod005.dat", "Armor", RecordCompareModel::OriginalColumn), "Double-click or Ctrl+Return: take 6 from the original");
+    EXPECT_EQ(tip("TMod005.dat", "Armor", RecordCompareModel::OriginalColumn),
+              "Double-click or Ctrl+Return: take 6 from the original");
     EXPECT_TRUE(tip("TMod005.dat", "Armor", RecordCompareModel::ResultColumn).startsWith("Type a whole number from 0 to 255"));
     EXPECT_EQ(view_->model()->headerData(RecordCompareModel::ModColumn(1), Qt::Horizontal, Qt::ToolTipRole).toString(),
               QDir::toNativeSeparators(Path("b")));
@@ -181,7 +187,8 @@ TEST_F(CompareWindowTest, EachFormOfChoiceIsOneStep) {
         {"DoubleClickAMod",
          [this] {
              const QPoint cell =
-                 view_->visualRect(view_->model()->index(RowOf("TMod005.dat", "Armor"), RecordCompareModel::ModColumn(1))).center();
+                 view_->visualRect(view_->model()->index(RowOf("TMod005.dat", "Armor"), RecordCompareModel::ModColumn(1)))
+                     .center();
              QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, cell);
              QTest::mouseDClick(view_->viewport(), Qt::LeftButton, {}, cell);
          },
@@ -200,8 +207,8 @@ TEST_F(CompareWindowTest, EachFormOfChoiceIsOneStep) {
          "TMod005.dat", "Armor", "12", "&Undo Armor 12 typed in TMod005.dat"},
         {"TypedString",
          [this] {
-             EXPECT_TRUE(view_->model()->setData(view_->model()->index(RowOf("PNAMES.STR", "2"), RecordCompareModel::ResultColumn),
-                                                 "Gun\\tboat"));
+             EXPECT_TRUE(view_->model()->setData(
+                 view_->model()->index(RowOf("PNAMES.STR", "2"), RecordCompareModel::ResultColumn), "Gun\\tboat"));
          },
          "PNAMES.STR", "2", "Gun\\tboat", "&Undo 2 Gun\\tboat typed in PNAMES.STR"},
         {"LeaveOut",
@@ -223,7 +230,8 @@ TEST_F(CompareWindowTest, EachFormOfChoiceIsOneStep) {
         EXPECT_FALSE(compare_->isWindowModified()) << c.name;
     }
     // Refused: a value out of range, a typed whole file, a shorter table.
-    EXPECT_FALSE(view_->model()->setData(view_->model()->index(RowOf("TMod005.dat", "Armor"), RecordCompareModel::ResultColumn), "300"));
+    EXPECT_FALSE(
+        view_->model()->setData(view_->model()->index(RowOf("TMod005.dat", "Armor"), RecordCompareModel::ResultColumn), "300"));
     EXPECT_TRUE(StatusLine().contains("\"300\" is outside 0 to 255")) << StatusLine().toStdString();
     EXPECT_FALSE(view_->model()->setData(view_->model()->index(RowOf("TMod009.dat", ""), RecordCompareModel::ResultColumn), "1"));
     Pick("PNAMES.STR", "row 3", RecordCompareModel::ModColumn(1));
@@ -368,8 +376,11 @@ TEST_F(CompareWindowTest, RefusesToMergeADamagedRecord) {
     const int damaged = RowOf("TMod004.dat", "");
     ASSERT_NE(damaged, -1);
     EXPECT_EQ(Rows()[damaged], "TMod004.dat  damaged");
-    EXPECT_TRUE(view_->model()->index(damaged, RecordCompareModel::ModColumn(1)).data(Qt::ToolTipRole).toString().contains(
-        "it is 5 bytes long"));
+    EXPECT_TRUE(view_->model()
+                    ->index(damaged, RecordCompareModel::ModColumn(1))
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains("it is 5 bytes long"));
     const std::size_t asked = dialog_.Requests().size();
     Trigger("SaveMerged");
     EXPECT_TRUE(StatusLine().startsWith("Not saved: TMod004.dat cannot be read as its kind")) << StatusLine().toStdString();

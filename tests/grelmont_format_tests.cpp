@@ -351,9 +351,11 @@ TEST(RecordMergeTest, TakesEachModsChangeAndFindsExactlyTheConflictsAcrossMods) 
         std::vector<RecordFileVersion> files{{FileHeadOf(original), {}}};
         for (const RecordBytes& mod : mods) files.push_back({FileHeadOf(mod), {}});
         std::vector<const RecordFileVersion*> versions;
+        versions.reserve(files.size());
         for (const RecordFileVersion& file : files) versions.push_back(&file);
         const std::vector<common::Difference> differences = CompareRecordFiles(versions);
         std::vector<common::Resolution> resolutions;
+        resolutions.reserve(differences.size());
         for (const common::Difference& difference : differences) resolutions.push_back(common::RuleResolution(difference, true));
         const FileHead head = MergedRecordHead(FileHeadOf(original), differences, resolutions);
         const RecordBytes merged = RecordBytesOf(head);

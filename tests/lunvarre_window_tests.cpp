@@ -8,8 +8,8 @@
 #include "support/widget_lookup.h"
 
 #include <gtest/gtest.h>
-#include <QAction>
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -1043,12 +1043,14 @@ TEST_F(ComparePaneTest, ATableThatEndsEarlyLeavesItsRowsAlone) {
     EXPECT_EQ(Text("DifferenceCount"), "3 rows differ, 0 conflicts");
     Trigger("TakeChangedThere");
     EXPECT_EQ(window_->Strings(), (StringList{"a", "b", "c", "d", "e", "f", "g"}));
-    EXPECT_EQ(Text("StatusLine"),
-              "Took 2 rows changed only in there.str; 0 conflicts left. Rows 4 to 5, which a table ends before, stay as they are.");
+    EXPECT_EQ(
+        Text("StatusLine"),
+        "Took 2 rows changed only in there.str; 0 conflicts left. Rows 4 to 5, which a table ends before, stay as they are.");
     // The heading names the other table by its path; a long string is whole in its tooltip.
     const auto* heading = Find<QLabel>("CompareHeading");
-    EXPECT_EQ(heading->toolTip(), QStringLiteral("With %1, against the original %2")
-                                      .arg(QDir::toNativeSeparators(Path("there.str")), QDir::toNativeSeparators(Path("original.str"))));
+    EXPECT_EQ(heading->toolTip(),
+              QStringLiteral("With %1, against the original %2")
+                  .arg(QDir::toNativeSeparators(Path("there.str")), QDir::toNativeSeparators(Path("original.str"))));
     // Save As still proposes the list's own file, not the one compared with.
     dialog_.Answer(Path("saved.txt"));
     Trigger("SaveTextFile");

@@ -21,7 +21,7 @@
 namespace {
 
 using Values = std::vector<std::optional<std::string>>;  // a file's places, by the reference's own numbers
-using Version = std::optional<Values>;                     // none: the folder lacks the file
+using Version = std::optional<Values>;                   // none: the folder lacks the file
 
 // A kind as the reference sees it: its places, and its file from them.
 struct KindRule {
@@ -67,7 +67,7 @@ const std::vector<KindRule>& Kinds() {
          [](const common::Place& place) {
              return place.part == common::Part::Header ? HeaderPlace
                     : place.part == common::Part::Tail ? TailPlace()
-                                                        : place.index + 1;
+                                                       : place.index + 1;
          },
          true, true},
         {folder_compare::Kind::Strings, "PNAMES.STR",
@@ -97,8 +97,8 @@ const std::vector<KindRule>& Kinds() {
          },
          [](const common::Place& place) { return place.index; }, true, false},
         {folder_compare::Kind::File, "readme.txt", [](std::mt19937& random) { return Values{Random(random, random() % 4)}; },
-         [](const Values& whole, std::mt19937&) { return *whole[0]; }, [](const common::Place&) { return std::size_t{0}; },
-         false, true},
+         [](const Values& whole, std::mt19937&) { return *whole[0]; }, [](const common::Place&) { return std::size_t{0}; }, false,
+         true},
     };
     return kinds;
 }
@@ -118,6 +118,7 @@ std::optional<std::string> At(const Version& version, std::size_t place) {
 
 std::vector<std::optional<std::string>> ValuesAt(const std::vector<Version>& versions, std::size_t place) {
     std::vector<std::optional<std::string>> values;
+    values.reserve(versions.size());
     for (const Version& version : versions) values.push_back(At(version, place));
     return values;
 }
@@ -174,7 +175,8 @@ TEST_P(MergeRuleReference, MergesAsTheRuleSays) {
             for (std::size_t p = 0; p < mod.size() && p < other.size(); ++p) {
                 if (random() % 3 == 0) mod[p] = other[p];
             }
-            if (rule.kind == folder_compare::Kind::Strings || rule.kind == folder_compare::Kind::Types) mod.resize(other.size(), std::string("z"));
+            if (rule.kind == folder_compare::Kind::Strings || rule.kind == folder_compare::Kind::Types)
+                mod.resize(other.size(), std::string("z"));
             versions.emplace_back(mod);
         }
         if (std::all_of(versions.begin() + 1, versions.end(), [](const Version& v) { return !v; })) continue;
@@ -207,12 +209,17 @@ TEST_P(MergeRuleReference, MergesAsTheRuleSays) {
             const std::size_t place = rule.placeOf(difference.place);
             Chosen choice{Take::Mod, 1 + random() % mods, Random(random, 1), ValuesAt(versions, place)};
             switch (random() % 4) {
-            case 0: choice.take = Take::Original; choice.version = 0; break;
+            case 0:
+                choice.take = Take::Original;
+                choice.version = 0;
+                break;
             case 1:
-                if (rule.typable && difference.place.part != common::Part::Header && difference.place.part != common::Part::Tail) {
+                if (rule.typable && difference.place.part != common::Part::Header &&
+                    difference.place.part != common::Part::Tail) {
                     choice.take = Take::Typed;
                     if (difference.place.part == common::Part::Unit)
-                        choice.typed = Random(random, static_cast<std::size_t>(target_model::RecordUnits()[difference.place.index].width), 2);
+                        choice.typed = Random(
+                            random, static_cast<std::size_t>(target_model::RecordUnits()[difference.place.index].width), 2);
                 }
                 break;
             case 2:
@@ -220,7 +227,8 @@ TEST_P(MergeRuleReference, MergesAsTheRuleSays) {
                 break;
             default: break;
             }
-            const bool takesAValue = choice.take == Take::Mod || (choice.take == Take::Original && rule.kind != folder_compare::Kind::File);
+            const bool takesAValue =
+                choice.take == Take::Mod || (choice.take == Take::Original && rule.kind != folder_compare::Kind::File);
             if (takesAValue && !choice.base[choice.version]) continue;
             folder_compare::Choice made{choice.take, choice.take == Take::Mod ? folders[choice.version] : QString(), choice.typed,
                                         folder_compare::BaseNow(folders, shown, difference, common::CodePage::Western)};
@@ -247,7 +255,8 @@ TEST_P(MergeRuleReference, MergesAsTheRuleSays) {
             },
             true, common::CodePage::Western);
         const auto made = folder_compare::MergeFile(now, decision);
-        ASSERT_TRUE(std::holds_alternative<std::optional<folder_compare::MergedFile>>(made)) << std::get<QString>(made).toStdString();
+        ASSERT_TRUE(std::holds_alternative<std::optional<folder_compare::MergedFile>>(made))
+            << std::get<QString>(made).toStdString();
         const auto& file = std::get<std::optional<folder_compare::MergedFile>>(made);
         std::optional<std::string> bytes;
         if (file) bytes = file->bytes + (file->rest ? ReadBytes(file->rest->path).substr(file->rest->offset) : std::string());

@@ -46,13 +46,13 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -1051,12 +1051,18 @@ private:
         WriteBytes(QDir(folders[0]).filePath("model.3dz"), "model");
         for (int mod = 1; mod <= 2; ++mod) {
             string_editor::StringList changed = rows;
-            for (std::string& row : changed) row = random_.Chance(25) ? row + "!" : row;
+            for (std::string& row : changed) {
+                if (random_.Chance(25)) row += "!";
+            }
             changed.resize(static_cast<std::size_t>(2 + random_.Below(4)), "Train");
             if (random_.Chance(70))
-                WriteBytes(QDir(folders[mod]).filePath("PNAMES.STR"), std::get<std::string>(string_editor::BuildStrImage(changed)));
-            if (random_.Chance(50)) WriteBytes(QDir(folders[mod]).filePath("Tartypes.txt"), random_.Chance(50) ? "Tank\nBoat\n" : "Tank\r\nShip\r\nGun\r\n");
-            if (random_.Chance(50)) WriteBytes(QDir(folders[mod]).filePath("model.3dz"), random_.Chance(50) ? "model a" : "model b");
+                WriteBytes(QDir(folders[mod]).filePath("PNAMES.STR"),
+                           std::get<std::string>(string_editor::BuildStrImage(changed)));
+            if (random_.Chance(50))
+                WriteBytes(QDir(folders[mod]).filePath("Tartypes.txt"),
+                           random_.Chance(50) ? "Tank\nBoat\n" : "Tank\r\nShip\r\nGun\r\n");
+            if (random_.Chance(50))
+                WriteBytes(QDir(folders[mod]).filePath("model.3dz"), random_.Chance(50) ? "model a" : "model b");
         }
         if (random_.Chance(50)) WriteBytes(QDir(folders[1]).filePath("TMod008.dat"), TargetModelFile(8, 74));
         window_->OpenComparison(folders);
@@ -1169,7 +1175,8 @@ private:
                 if (difference.values[v] && difference.values[v] != original) changes.push_back(*difference.values[v]);
             }
             Check(!changes.empty(), "a comparison row that no mod changes");
-            const bool alike = std::all_of(changes.begin(), changes.end(), [&](const common::Value& v) { return v == changes[0]; });
+            const bool alike =
+                std::all_of(changes.begin(), changes.end(), [&](const common::Value& v) { return v == changes[0]; });
             const bool chosen = document.ChoiceOf(row) != nullptr;
             const std::string expected = chosen                ? "chosen"
                                          : !alike              ? "conflict"

@@ -48,8 +48,8 @@ struct PoRefusal {
 struct ImportedPo {
     StringList strings;
     std::size_t translated = 0;
-    std::size_t untranslated = 0;    // an empty msgstr: the original is used
-    std::size_t fuzzy = 0;           // marked fuzzy: the original is used, as gettext does
+    std::size_t untranslated = 0;     // an empty msgstr: the original is used
+    std::size_t fuzzy = 0;            // marked fuzzy: the original is used, as gettext does
     std::vector<std::size_t> stale;   // rows whose original changed since they were translated: they keep the original
     std::vector<std::size_t> beyond;  // entries of rows the original lacks: not taken
     std::size_t originalRows = 0;     // the rows of the original read against

@@ -4,8 +4,8 @@
 // turns the file commands into the document's calls.
 
 #include "code_page.h"
-#include "str_format.h"
 #include "elided_label.h"
+#include "str_format.h"
 #include "string_compare_model.h"
 #include "string_document.h"
 #include "string_find.h"
@@ -191,9 +191,9 @@ private:
     QWidget* barUnderGrid_ = nullptr;  // the find bar or the row number box, while one is shown
     QLabel* codePageShown_ = nullptr;  // CodePageShown
     StringCompareModel compare_{document_};
-    QDockWidget* comparePane_ = nullptr;  // StringCompare
-    QTableView* differences_ = nullptr;   // Differences
-    QLabel* differenceCount_ = nullptr;   // DifferenceCount
+    QDockWidget* comparePane_ = nullptr;                      // StringCompare
+    QTableView* differences_ = nullptr;                       // Differences
+    QLabel* differenceCount_ = nullptr;                       // DifferenceCount
     window_controls::ElidedLabel* compareHeading_ = nullptr;  // CompareHeading
     common::CodePage codePage_ = common::CodePage::Western;
     CaseFolding folding_ = ExactCase();

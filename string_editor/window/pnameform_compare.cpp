@@ -64,10 +64,11 @@ void Pnameform::BuildComparePane() {
         if (row < document_.Strings().size()) {
             SelectRow(static_cast<int>(row));
         } else {
-            SetStatus(difference.kind == RowDifference::Shorter
-                          ? QStringLiteral("The list ends after row %1; the rows after it stay as the other tables have them.")
-                                .arg(document_.Strings().size())
-                          : QStringLiteral("Row %1 is only in %2: Take the other string appends it.").arg(row + 1).arg(OtherName()));
+            SetStatus(
+                difference.kind == RowDifference::Shorter
+                    ? QStringLiteral("The list ends after row %1; the rows after it stay as the other tables have them.")
+                          .arg(document_.Strings().size())
+                    : QStringLiteral("Row %1 is only in %2: Take the other string appends it.").arg(row + 1).arg(OtherName()));
         }
     });
 }
@@ -134,7 +135,9 @@ void Pnameform::FitPaneColumns() {
     const int status = compare_.columnCount() - 1;
     for (int column = 0; column < compare_.columnCount(); ++column)
         header->setSectionResizeMode(column, column == 0 || column == status ? QHeaderView::Fixed : QHeaderView::Stretch);
-    differences_->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("000000")) + 8);
+    // Against an original, a row may name the rows a table ends before.
+    differences_->setColumnWidth(
+        0, metrics.horizontalAdvance(compare_.HasOriginal() ? QStringLiteral("rows 000 to 000") : QStringLiteral("000000")) + 8);
     differences_->setColumnWidth(status, metrics.horizontalAdvance(QStringLiteral("changed there")) + 12);
 }
 
@@ -170,11 +173,11 @@ void Pnameform::ShowDifferenceCount() {
     differenceCount_->setText(QStringLiteral("%1 %2, %3")
                                   .arg(Counted(rows, "row"), rows == 1 ? QStringLiteral("differs") : QStringLiteral("differ"),
                                        Counted(compare_.Conflicts(), "conflict")));
-    const QString original = compare_.HasOriginal()
-                                 ? QStringLiteral(", against the original %1").arg(QDir::toNativeSeparators(compare_.OriginalPath()))
-                                 : QString();
-    compareHeading_->SetWholeText(
-        QStringLiteral("With %1%2").arg(QDir::toNativeSeparators(compare_.OtherPath()), original));
+    const QString original =
+        compare_.HasOriginal()
+            ? QStringLiteral(", against the original %1").arg(QDir::toNativeSeparators(compare_.OriginalPath()))
+            : QString();
+    compareHeading_->SetWholeText(QStringLiteral("With %1%2").arg(QDir::toNativeSeparators(compare_.OtherPath()), original));
 }
 
 // From the grid's current row to the next (or previous) row that differs, in the grid.
@@ -263,18 +266,21 @@ void Pnameform::TakeChangedThere() {
         if (row < taken.size()) {
             taken[row] = there[row];
         } else {
-            taken.insert(taken.end(), there.begin() + static_cast<long>(taken.size()), there.begin() + static_cast<long>(row) + 1);
+            taken.insert(taken.end(), there.begin() + static_cast<long>(taken.size()),
+                         there.begin() + static_cast<long>(row) + 1);
         }
         ++count;
     }
     const std::size_t conflicts = compare_.Conflicts();
     QString shorter;
     if (const std::optional<RowSpan> span = compare_.Shorter()) {
-        shorter = QStringLiteral(" Rows %1 to %2, which a table ends before, stay as they are.").arg(span->first + 1).arg(span->last + 1);
+        shorter = QStringLiteral(" Rows %1 to %2, which a table ends before, stay as they are.")
+                      .arg(span->first + 1)
+                      .arg(span->last + 1);
     }
     if (count == 0) {
-        return SetStatus(QStringLiteral("No row changed only in %1; %2 left.%3")
-                             .arg(OtherName(), Counted(conflicts, "conflict"), shorter));
+        return SetStatus(
+            QStringLiteral("No row changed only in %1; %2 left.%3").arg(OtherName(), Counted(conflicts, "conflict"), shorter));
     }
     editBox_->SetBytes({});
     document_.ReplaceStrings(std::move(taken),

@@ -125,8 +125,9 @@ QVariant StringCompareModel::data(const QModelIndex& index, int role) const {
                                                              : (original_ ? &*original_ : nullptr);
     if (index.column() == RowColumn) {
         if (difference.kind != RowDifference::Shorter) return static_cast<qulonglong>(difference.row + 1);
-        return difference.row == difference.last ? QStringLiteral("row %1").arg(difference.row + 1)
-                                                 : QStringLiteral("rows %1 to %2").arg(difference.row + 1).arg(difference.last + 1);
+        return difference.row == difference.last
+                   ? QStringLiteral("row %1").arg(difference.row + 1)
+                   : QStringLiteral("rows %1 to %2").arg(difference.row + 1).arg(difference.last + 1);
     }
     if (index.column() == status) return QString::fromStdString(RowDifferenceName(difference.kind));
     if (!list) return {};

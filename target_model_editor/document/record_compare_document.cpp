@@ -156,13 +156,14 @@ void RecordCompareDocument::ShowComparison(folder_compare::FolderComparison comp
 
 void RecordCompareDocument::Decide() {
     const folder_compare::ChoiceAt choiceAt = [this](const FileComparison& file, const common::Difference& difference) {
-        const auto found =
-            choices_.find({folder_compare::FileKey(file.file.shown), folder_compare::WhereText(file.file.kind, difference.place)});
+        const auto found = choices_.find(
+            {folder_compare::FileKey(file.file.shown), folder_compare::WhereText(file.file.kind, difference.place)});
         return found == choices_.end() ? nullptr : &found->second;
     };
     decided_.clear();
     for (const FileComparison& file : comparison_.files)
-        decided_.push_back(folder_compare::DecideFile({folders_.begin(), folders_.end()}, headings_, file, choiceAt, false, Page));
+        decided_.push_back(
+            folder_compare::DecideFile({folders_.begin(), folders_.end()}, headings_, file, choiceAt, false, Page));
 }
 
 // ---- mods ---------------------------------------------------------------------
@@ -230,16 +231,21 @@ std::optional<QString> RecordCompareDocument::MoveMod(int mod, int step) {
                         : QStringLiteral("%1 comes last already.").arg(headings_[static_cast<std::size_t>(mod)]);
     }
     const auto first = static_cast<std::size_t>(std::min(mod, to));
-    const QString text = QStringLiteral("Move %1 %2").arg(headings_[static_cast<std::size_t>(mod)],
-                                                          step < 0 ? QStringLiteral("earlier") : QStringLiteral("later"));
-    history_.push(new document_base::StepCommand([this, first](bool) { SwapMods(first); }, [this, first] { SwapMods(first); }, text));
+    const QString text =
+        QStringLiteral("Move %1 %2")
+            .arg(headings_[static_cast<std::size_t>(mod)], step < 0 ? QStringLiteral("earlier") : QStringLiteral("later"));
+    history_.push(
+        new document_base::StepCommand([this, first](bool) { SwapMods(first); }, [this, first] { SwapMods(first); }, text));
     return std::nullopt;
 }
 
 // ---- choices --------------------------------------------------------------------
 
 Choice RecordCompareDocument::ChoiceNow(const Row& row) const {
-    return {Choice::Take::Original, {}, {}, folder_compare::BaseNow({folders_.begin(), folders_.end()}, FileOf(row), DifferenceOf(row), Page)};
+    return {Choice::Take::Original,
+            {},
+            {},
+            folder_compare::BaseNow({folders_.begin(), folders_.end()}, FileOf(row), DifferenceOf(row), Page)};
 }
 
 void RecordCompareDocument::ApplyChoices(const ChoiceChange& change) {
@@ -303,12 +309,15 @@ std::optional<QString> RecordCompareDocument::TypeResult(std::size_t index, std:
     choice.take = Choice::Take::Typed;
     if (std::optional<QString> misfit = folder_compare::ChoiceMisfits(DifferenceOf(row).place, choice))
         return QStringLiteral("Not taken: %1.").arg(*misfit);
-    std::variant<std::string, QString> typed = folder_compare::TypedValue(FileOf(row).file.kind, DifferenceOf(row).place, text, Page);
+    std::variant<std::string, QString> typed =
+        folder_compare::TypedValue(FileOf(row).file.kind, DifferenceOf(row).place, text, Page);
     if (const auto* refusal = std::get_if<QString>(&typed)) return QStringLiteral("Not taken: %1.").arg(*refusal);
     choice.typed = std::move(std::get<std::string>(typed));
-    const QString shown = FromText(folder_compare::ValueText(FileOf(row).file.kind, DifferenceOf(row).place, common::Value(choice.typed), Page));
-    PushChoices({{KeyOf(row), std::move(choice)}},
-                QStringLiteral("%1 %2 typed in %3").arg(FromText(WhereOf(row)), shown, file_access::ShownName(FileOf(row).file.shown)));
+    const QString shown =
+        FromText(folder_compare::ValueText(FileOf(row).file.kind, DifferenceOf(row).place, common::Value(choice.typed), Page));
+    PushChoices(
+        {{KeyOf(row), std::move(choice)}},
+        QStringLiteral("%1 %2 typed in %3").arg(FromText(WhereOf(row)), shown, file_access::ShownName(FileOf(row).file.shown)));
     return std::nullopt;
 }
 
@@ -341,8 +350,9 @@ std::size_t RecordCompareDocument::TakeLaterForAll() {
     }
     if (change.empty()) return 0;
     const std::size_t count = change.size();
-    PushChoices(std::move(change), QStringLiteral("Resolve %1 by load order")
-                                       .arg(count == 1 ? QStringLiteral("1 open conflict") : QStringLiteral("%1 open conflicts").arg(count)));
+    PushChoices(std::move(change),
+                QStringLiteral("Resolve %1 by load order")
+                    .arg(count == 1 ? QStringLiteral("1 open conflict") : QStringLiteral("%1 open conflicts").arg(count)));
     return count;
 }
 
@@ -402,13 +412,15 @@ std::optional<QString> RecordCompareDocument::SaveRefusal() const {
     const QString place = file_access::ShownName(FileOf(*open).file.shown) +
                           (WhereOf(*open).empty() ? QString() : QLatin1Char(' ') + FromText(WhereOf(*open)));
     if (DifferenceOf(*open).status == common::Status::Damaged) {
-        return QStringLiteral("Not saved: %1 cannot be read as its kind in every folder. Double-click a folder's cell in its "
-                              "row to take that folder's whole file, or leave the file out (Edit ▸ Leave this file out).")
+        return QStringLiteral(
+                   "Not saved: %1 cannot be read as its kind in every folder. Double-click a folder's cell in its "
+                   "row to take that folder's whole file, or leave the file out (Edit ▸ Leave this file out).")
             .arg(place);
     }
     const std::size_t count = OpenConflicts();
-    return QStringLiteral("Not saved: %1 open, the first %2. Double-click the value to take in its row (or pick it and press "
-                          "Ctrl+Return), type a Result, or use Mods ▸ Resolve open conflicts by load order.")
+    return QStringLiteral(
+               "Not saved: %1 open, the first %2. Double-click the value to take in its row (or pick it and press "
+               "Ctrl+Return), type a Result, or use Mods ▸ Resolve open conflicts by load order.")
         .arg(count == 1 ? QStringLiteral("1 conflict is") : QStringLiteral("%1 conflicts are").arg(count), place);
 }
 
@@ -420,11 +432,13 @@ std::variant<RecordCompareDocument::Saved, QString> RecordCompareDocument::SaveM
     if (Refreshed refreshed = Refresh(); refreshed.changed) return Saved{0, true, std::move(refreshed.dropped)};
     std::vector<folder_compare::MergedFile> merged;
     for (std::size_t f = 0; f < comparison_.files.size(); ++f) {
-        std::variant<std::optional<folder_compare::MergedFile>, QString> made = folder_compare::MergeFile(comparison_.files[f], decided_[f]);
+        std::variant<std::optional<folder_compare::MergedFile>, QString> made =
+            folder_compare::MergeFile(comparison_.files[f], decided_[f]);
         if (const auto* refusal = std::get_if<QString>(&made)) return QStringLiteral("Not saved: %1").arg(*refusal);
         if (auto& file = std::get<std::optional<folder_compare::MergedFile>>(made)) merged.push_back(std::move(*file));
     }
-    if (std::optional<QString> failure = folder_compare::WriteMergedFolder(folder, merged, folder_compare::InputsOf(comparison_.files)))
+    if (std::optional<QString> failure =
+            folder_compare::WriteMergedFolder(folder, merged, folder_compare::InputsOf(comparison_.files)))
         return *failure;
     emit saved(folder);
     return Saved{merged.size(), false, {}};
@@ -434,7 +448,8 @@ std::string RecordCompareDocument::DecisionsCsv() const {
     std::string csv = folder_compare::CsvHeader(headings_, true);
     for (std::size_t f = 0; f < comparison_.files.size(); ++f) {
         for (std::size_t d = 0; d < comparison_.files[f].differences.size(); ++d)
-            csv += folder_compare::CsvLine(comparison_.files[f], d, Page, &decided_[f], {folders_.begin(), folders_.end()}, headings_);
+            csv += folder_compare::CsvLine(comparison_.files[f], d, Page, &decided_[f], {folders_.begin(), folders_.end()},
+                                           headings_);
     }
     return csv;
 }
@@ -461,15 +476,18 @@ std::variant<RecordCompareDocument::OpenedDecisions, QString> RecordCompareDocum
     ChoiceChange change;
     for (const auto& [key, choice] : choices_) change[key] = std::nullopt;
     std::map<PlaceKey, QString> notes;
-    for (const auto& [key, line] : std::get<folder_compare::DecisionsFile>(decisions).choices) {
+    for (const auto& [key, decided] : std::get<folder_compare::DecisionsFile>(decisions).choices) {
+        const folder_compare::DecisionLine& line = decided;
         const auto row = rowOf.find(key);
         std::optional<Staleness> stale;
         if (row == rowOf.end()) {
             stale = Staleness{Staleness::Why::PlaceGone, {}, {}, {}};
         } else {
-            const folder_compare::ChoiceAt only = [&line](const FileComparison&, const common::Difference&) { return &line.choice; };
-            const folder_compare::FileDecision decision =
-                folder_compare::DecideFile({folders_.begin(), folders_.end()}, headings_, FileOf(*row->second), only, false, Page);
+            const folder_compare::ChoiceAt only = [&line](const FileComparison&, const common::Difference&) {
+                return &line.choice;
+            };
+            const folder_compare::FileDecision decision = folder_compare::DecideFile(
+                {folders_.begin(), folders_.end()}, headings_, FileOf(*row->second), only, false, Page);
             stale = decision.stale[row->second->difference];
         }
         if (stale) {

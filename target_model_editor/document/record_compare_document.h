@@ -77,9 +77,9 @@ public:
     // value (a field's whole number in its range, a string with lunvarre's CSV
     // escapes); the file left out; every open conflict by load order. Each is
     // one step of the history, or why it cannot be.
-    std::optional<QString> Take(std::size_t row, std::size_t version);
-    std::optional<QString> TypeResult(std::size_t row, std::string_view text);
-    std::optional<QString> LeaveOut(std::size_t row);
+    std::optional<QString> Take(std::size_t index, std::size_t version);
+    std::optional<QString> TypeResult(std::size_t index, std::string_view text);
+    std::optional<QString> LeaveOut(std::size_t index);
     std::size_t TakeLaterForAll();
 
     // Reads every folder again; where a value shown changed, the comparison

@@ -84,7 +84,7 @@ void ComparePlace(const std::vector<const RecordFileVersion*>& versions, common:
     std::vector<const common::Value*> mods;
     mods.reserve(versions.size() - 1);
     for (std::size_t i = 1; i < versions.size(); ++i) mods.push_back(versions[i] ? &values[i] : nullptr);
-    const common::VersionOutcome outcome = common::Decide(&values[0], mods);
+    const common::VersionOutcome outcome = common::Decide(values.data(), mods);
     if (outcome.verdict == common::Verdict::Unchanged) return;
     common::Difference difference{place, {}, common::StatusOf(outcome)};
     for (std::size_t i = 0; i < versions.size(); ++i)
@@ -106,10 +106,10 @@ std::string HeadBytes(const RecordFileVersion& version, const common::Place& pla
 
 // A place where every version holds the original's bytes is no difference: found without making values.
 bool AllAlike(const std::vector<const RecordFileVersion*>& versions, const common::Place& place) {
-    const auto [offset, length] = HeadSpan(place);
-    const auto* const original = versions[0]->head.begin() + offset;
+    const std::pair<std::size_t, std::size_t> span = HeadSpan(place);
+    const auto* const original = versions[0]->head.data() + span.first;
     return std::all_of(versions.begin() + 1, versions.end(), [&](const RecordFileVersion* version) {
-        return !version || std::equal(original, original + length, version->head.begin() + offset);
+        return !version || std::equal(original, original + span.second, version->head.data() + span.first);
     });
 }
 

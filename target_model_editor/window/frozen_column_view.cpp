@@ -18,8 +18,8 @@ protected:
         QHeaderView::initStyleOptionForIndex(option, logicalIndex);
         const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
         const int indicator = option->sortIndicator == QStyleOptionHeader::None ? 0 : 4 * margin;
-        option->text = option->fontMetrics.elidedText(option->text, Qt::ElideMiddle,
-                                                       sectionSize(logicalIndex) - 2 * margin - indicator);
+        option->text =
+            option->fontMetrics.elidedText(option->text, Qt::ElideMiddle, sectionSize(logicalIndex) - 2 * margin - indicator);
     }
 };
 
@@ -75,6 +75,8 @@ void FrozenColumnView::FreezeFirstColumns(int count) {
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(), &QAbstractSlider::setValue);
     // Its heading sorts the table as the table's own heading does.
     frozen_->horizontalHeader()->setSortIndicatorShown(true);
+    frozen_->horizontalHeader()->setSortIndicator(horizontalHeader()->sortIndicatorSection(),
+                                                  horizontalHeader()->sortIndicatorOrder());
     connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, frozen_->horizontalHeader(), &QHeaderView::setSortIndicator);
     connect(frozen_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         const bool ascending = horizontalHeader()->sortIndicatorSection() != column ||

@@ -48,7 +48,8 @@ int RecordCompareModel::rowCount(const QModelIndex& parent) const {
 }
 
 int RecordCompareModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() || document_.Folders().isEmpty() ? 0 : FirstModColumn + static_cast<int>(document_.Folders().size()) - 1;
+    return parent.isValid() || document_.Folders().isEmpty() ? 0
+                                                             : FirstModColumn + static_cast<int>(document_.Folders().size()) - 1;
 }
 
 QString RecordCompareModel::FolderName(std::size_t version) const {
@@ -104,11 +105,14 @@ QString RecordCompareModel::ToolTip(const Row& row, int column) const {
         if (document_.DecisionOf(row).leftOut) return QStringLiteral("The file is left out: the merged folder has none.");
         if (difference.place.part == common::Part::Unit) {
             const auto [lowest, highest] = UnitRange(RecordUnits()[difference.place.index]);
-            return QStringLiteral("Type a whole number from %1 to %2 (F2), or double-click a folder's value.").arg(lowest).arg(highest);
+            return QStringLiteral("Type a whole number from %1 to %2 (F2), or double-click a folder's value.")
+                .arg(lowest)
+                .arg(highest);
         }
         if (difference.place.part == common::Part::Row) {
-            return QStringLiteral("Type a string (F2): \\n, \\r, \\t, \\0, \\\\ and \\xHH stand for their bytes; or "
-                                  "double-click a folder's value.");
+            return QStringLiteral(
+                "Type a string (F2): \\n, \\r, \\t, \\0, \\\\ and \\xHH stand for their bytes; or "
+                "double-click a folder's value.");
         }
         return QStringLiteral("Double-click a folder's value to take it.");
     }

@@ -96,8 +96,8 @@ void RecordCompareWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     AddMenuAction(this, file, "OpenDecisions", QStringLiteral("&Open choices…"), {QKeySequence(Qt::CTRL | Qt::Key_O)},
                   act(&RecordCompareWindow::OpenDecisions));
-    AddMenuAction(this, file, "SaveDecisions", QStringLiteral("Save c&hoices…"),
-                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, act(&RecordCompareWindow::SaveDecisions));
+    AddMenuAction(this, file, "SaveDecisions", QStringLiteral("Save c&hoices…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                  act(&RecordCompareWindow::SaveDecisions));
     file->addSeparator();
     AddMenuAction(this, file, "SaveMerged", QStringLiteral("&Save merged files…"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
                   act(&RecordCompareWindow::SaveMerged));
@@ -119,10 +119,10 @@ void RecordCompareWindow::BuildMenus() {
     AddMenuAction(this, mods, "RemoveModFolder", QStringLiteral("&Remove this mod folder"), {},
                   act(&RecordCompareWindow::RemoveModFolder));
     mods->addSeparator();
-    AddMenuAction(this, mods, "MoveModEarlier", QStringLiteral("Move mod &earlier"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left)},
-                  act(&RecordCompareWindow::MoveModEarlier));
-    AddMenuAction(this, mods, "MoveModLater", QStringLiteral("Move mod &later"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right)},
-                  act(&RecordCompareWindow::MoveModLater));
+    AddMenuAction(this, mods, "MoveModEarlier", QStringLiteral("Move mod &earlier"),
+                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left)}, act(&RecordCompareWindow::MoveModEarlier));
+    AddMenuAction(this, mods, "MoveModLater", QStringLiteral("Move mod &later"),
+                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right)}, act(&RecordCompareWindow::MoveModLater));
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setToolTipsVisible(true);
     conflictsOnly_ = AddMenuAction(this, view, "ConflictsOnly", QStringLiteral("&Conflicts only"), {},
@@ -281,7 +281,7 @@ void RecordCompareWindow::SaveMerged() {
     const QString folder = dialog_.FileName;
     const std::variant<RecordCompareDocument::Saved, QString> saved = document_.SaveMerged(folder);
     if (const auto* refusal = std::get_if<QString>(&saved)) return SetStatus(*refusal);
-    const RecordCompareDocument::Saved& done = std::get<RecordCompareDocument::Saved>(saved);
+    const auto& done = std::get<RecordCompareDocument::Saved>(saved);
     if (done.changed && !done.dropped.isEmpty()) {
         return SetStatus(QStringLiteral("%1 dropped: %2; nothing was written. The table shows the folders as they are now: "
                                         "save again.")
@@ -289,11 +289,12 @@ void RecordCompareWindow::SaveMerged() {
                                   done.dropped.join(QStringLiteral("; "))));
     }
     if (done.changed) {
-        return SetStatus(QStringLiteral("Nothing was written: a folder changed since it was read, and the table shows it as "
-                                        "it is now. Save again."));
+        return SetStatus(
+            QStringLiteral("Nothing was written: a folder changed since it was read, and the table shows it as "
+                           "it is now. Save again."));
     }
-    SetStatus(QStringLiteral("Wrote %1 to %2.")
-                  .arg(window_controls::Counted(done.files, "file"), file_access::ShownName(folder)));
+    SetStatus(
+        QStringLiteral("Wrote %1 to %2.").arg(window_controls::Counted(done.files, "file"), file_access::ShownName(folder)));
 }
 
 bool RecordCompareWindow::SaveDecisionsAsked() {
@@ -330,10 +331,12 @@ void RecordCompareWindow::OpenDecisions() {
     const auto opened = document_.OpenDecisions(path);
     if (const auto* refusal = std::get_if<QString>(&opened)) return SetStatus(*refusal);
     const auto& done = std::get<RecordCompareDocument::OpenedDecisions>(opened);
-    QString report = QStringLiteral("Took %1 from %2.").arg(window_controls::Counted(done.taken, "choice"), file_access::ShownName(path));
+    QString report =
+        QStringLiteral("Took %1 from %2.").arg(window_controls::Counted(done.taken, "choice"), file_access::ShownName(path));
     if (!done.stale.isEmpty()) {
         report += QStringLiteral(" %1 not taken, the values changed: %2.")
-                      .arg(done.stale.size() == 1 ? QStringLiteral("1 stale choice") : QStringLiteral("%1 stale choices").arg(done.stale.size()),
+                      .arg(done.stale.size() == 1 ? QStringLiteral("1 stale choice")
+                                                  : QStringLiteral("%1 stale choices").arg(done.stale.size()),
                            done.stale.join(QStringLiteral("; ")));
     }
     SetStatus(report);
@@ -343,7 +346,8 @@ void RecordCompareWindow::FileSaved(const QString& path) {
     if (document_.Folders().isEmpty() || !document_.Compares(path)) return;
     const RecordCompareDocument::Refreshed refreshed = document_.Refresh();
     if (!refreshed.changed) return;
-    QString report = QStringLiteral("%1 was saved: the table shows the folders as they are now.").arg(file_access::ShownName(path));
+    QString report =
+        QStringLiteral("%1 was saved: the table shows the folders as they are now.").arg(file_access::ShownName(path));
     if (!refreshed.dropped.isEmpty()) {
         report += QStringLiteral(" %1 dropped: %2.")
                       .arg(window_controls::Counted(static_cast<std::size_t>(refreshed.dropped.size()), "choice"),
