@@ -65,7 +65,8 @@ std::optional<Compared> CompareAll(const std::vector<QString>& folders) {
     Compared all{std::move(*comparison), folder_compare::ModHeadings({folders.begin() + 1, folders.end()}), 0};
     for (const FileComparison& file : all.folders.files) {
         for (const QString& note : file.notes) PrintError(note);
-        for (const folder_compare::Damage& damage : file.damage) PrintError(QStringLiteral("Damaged: %1").arg(damage.reason));
+        for (const folder_compare::Damage& damage : file.damage)
+            PrintError(damage.unread ? damage.reason : QStringLiteral("Damaged: %1").arg(damage.reason));
         all.damaged += file.damage.empty() ? 0 : 1;
     }
     return all;
@@ -80,8 +81,11 @@ std::optional<common::CodePage> PageOf(const CommandLine& line) {
 std::variant<folder_compare::DecisionsFile, int> Decisions(const QString& path, const Compared& compared, common::CodePage page) {
     if (path.isEmpty()) return folder_compare::DecisionsFile{};
     auto read = file_access::ReadBytes(path);
-    const QByteArray* bytes = ValueOrReport(read);
-    if (!bytes) return Refused;
+    if (const auto* error = std::get_if<file_access::FileError>(&read)) {
+        PrintError(QStringLiteral("Not merged: %1. No file was written.").arg(error->message));
+        return Refused;
+    }
+    const QByteArray* bytes = &std::get<QByteArray>(read);
     std::variant<folder_compare::DecisionsFile, QString> decisions =
         folder_compare::ReadDecisions(file_access::View(*bytes), compared.folders.folders, compared.headings, page);
     if (const auto* refusal = std::get_if<QString>(&decisions)) {

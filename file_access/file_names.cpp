@@ -198,6 +198,8 @@ FileResult<FolderEntries> ReadEntries(const QString& folder, const std::function
         if (isFile) entries.files << name;
         if (isFolder) entries.folders << name;
         if (isLinkedFolder) entries.linkedFolders << name;
+        if (entry->d_type == DT_LNK && !isFile && !isLinkedFolder && ::faccessat(folderHandle, entry->d_name, F_OK, 0) != 0)
+            entries.brokenLinks << name;
     }
     return entries;
 }

@@ -65,11 +65,13 @@ struct OpenedFile {
 // Error as ListFiles'.
 [[nodiscard]] FileResult<QStringList> ListFolders(const QString& folder);
 
-// Both at once, in the order the folder lists them, and the links to folders apart.
+// Both at once, in the order the folder lists them, and apart the links to
+// folders and the links that lead nowhere.
 struct FolderEntries {
     QStringList files;
     QStringList folders;
     QStringList linkedFolders;
+    QStringList brokenLinks;
 };
 [[nodiscard]] FileResult<FolderEntries> ListEntries(const QString& folder);
 

@@ -126,7 +126,7 @@ QString StaleText(const QString& file, const std::string& where, const Staleness
         return QStringLiteral("%1: the choice takes %2, which is not compared now").arg(place, staleness.mod);
     case Staleness::Why::PlaceGone: return QStringLiteral("%1: no mod changes it now").arg(place);
     case Staleness::Why::Lacks:
-        return QStringLiteral("%1: the choice takes %2, which has no value there now").arg(place, staleness.mod);
+        return QStringLiteral("%1: the choice takes %2, which has no value there").arg(place, staleness.mod);
     }
     return {};
 }
@@ -156,11 +156,13 @@ std::variant<std::string, QString> TypedValue(Kind kind, const common::Place& pl
         return target_model::UnitBytes(unit, *value);
     }
     std::variant<std::string, common::TextError> bytes = common::BytesOfEscapedText(text, page);
-    if (const auto* error = std::get_if<common::TextError>(&bytes)) {
-        return QStringLiteral("%1 %2: %3")
-            .arg(kind == Kind::Types ? QStringLiteral("line") : QStringLiteral("row"), FromText(WhereText(kind, place)),
-                 FromText(error->message));
-    }
+    const QString where = QStringLiteral("%1 %2").arg(kind == Kind::Types ? QStringLiteral("line") : QStringLiteral("row"),
+                                                      FromText(WhereText(kind, place)));
+    if (const auto* error = std::get_if<common::TextError>(&bytes))
+        return QStringLiteral("%1: %2").arg(where, FromText(error->message));
+    // A CR or LF would end the line there, and every later type would move.
+    if (kind == Kind::Types && std::get<std::string>(bytes).find_first_of("\r\n") != std::string::npos)
+        return QStringLiteral("%1: a type name holds no CR or LF, which would end its line").arg(where);
     return std::move(std::get<std::string>(bytes));
 }
 
@@ -268,6 +270,11 @@ std::variant<DecisionsFile, QString> ReadDecisions(std::string_view csv, const s
             const QString named = file_access::NameOfBytes(take);
             const bool isColumn = std::any_of(sheet.header.begin(), sheet.header.end(),
                                               [&take](const std::string& heading) { return heading == take; });
+            if (!isColumn && ModOfColumn(named, folders, headings)) {
+                return refused(QStringLiteral("Take \"%1\" names a mod whose column the file lacks: its values are what the "
+                                              "choice was made against")
+                                   .arg(FromText(take)));
+            }
             if (!isColumn || IsOwnColumn(named)) {
                 return refused(QStringLiteral("Take \"%1\" names no column: give a mod's column name, Original, Result or "
                                               "leave out")

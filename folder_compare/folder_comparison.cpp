@@ -45,7 +45,10 @@ public:
         const auto& entries = std::get<file_access::FolderEntries>(listed);
         if (std::optional<FileError> clash = NamesThatClash(folder, entries)) return clash;
         walked_.push_back(file_access::RealPath(folder));
-        for (const QString& name : entries.files) files_.emplace(Key(Below(below, name)), Below(below, name));
+        // A link that leads nowhere stands for a file the mod meant: read, it says why it cannot be.
+        for (const QStringList* names : {&entries.files, &entries.brokenLinks}) {
+            for (const QString& name : *names) files_.emplace(Key(Below(below, name)), Below(below, name));
+        }
         for (const QString& name : entries.folders) {
             if (std::optional<FileError> error = Walk(Below(below, name))) return error;
         }
@@ -63,7 +66,7 @@ private:
     // Two names of one folder that differ in letter case only are one name to the game.
     static std::optional<FileError> NamesThatClash(const QString& folder, const file_access::FolderEntries& entries) {
         std::vector<std::pair<QString, QString>> keyed;  // the key of each name, and the name
-        for (const QStringList* list : {&entries.files, &entries.folders, &entries.linkedFolders}) {
+        for (const QStringList* list : {&entries.files, &entries.folders, &entries.linkedFolders, &entries.brokenLinks}) {
             for (const QString& name : *list) keyed.emplace_back(Key(name), name);
         }
         std::sort(keyed.begin(), keyed.end());
@@ -80,6 +83,7 @@ private:
     // A link to a folder above it, or to one being walked, would be listed without end.
     std::optional<FileError> LinkLoop(const QString& link) const {
         const QString target = file_access::RealPath(link);
+        if (target.isEmpty()) return std::nullopt;  // it leads nowhere now: listed as nothing
         const bool loops = std::any_of(walked_.begin(), walked_.end(), [&target](const QString& folder) {
             return folder == target || folder.startsWith(target == QStringLiteral("/") ? target : target + QLatin1Char('/'));
         });
@@ -288,6 +292,16 @@ file_access::FileResult<std::vector<PairedFile>> PairFiles(const std::vector<QSt
             file.paths[f] = file_access::PathIn(folders[f], relative);
         }
     }
+    // A file of one folder and a folder of another in one place would be one name to the game.
+    for (const auto& [key, file] : paired) {
+        const auto folder = spelled.find(key);
+        if (folder == spelled.end()) continue;
+        const QString reason = QStringLiteral(
+                                   "%1 is a file in one folder and %2 a folder in another, and the game takes "
+                                   "them for one")
+                                   .arg(ShownName(file.shown), ShownName(folder->second));
+        return FileError{QStringLiteral("Not compared: %1.").arg(reason), reason};
+    }
     std::vector<PairedFile> files;
     files.reserve(paired.size());
     for (auto& [key, file] : paired) files.push_back(std::move(file));
@@ -331,7 +345,7 @@ FileComparison CompareFile(const PairedFile& file) {
         if (file.paths[i].isEmpty()) continue;
         file_access::FileResult<FileInBlocks> version = file_access::ReadInBlocks(file.paths[i], reading.keep, reading.restFrom);
         if (const auto* error = std::get_if<FileError>(&version)) {
-            comparison.damage.push_back({i, error->message});
+            comparison.damage.push_back({i, error->message, true});
             continue;
         }
         read[i] = std::move(std::get<FileInBlocks>(version));

@@ -34,9 +34,10 @@ struct PairedFile {
 };
 
 // Every file of the folders (the original first), in path order; a link to a
-// folder is followed. Errors: a folder that cannot be listed, two names in one
-// folder that differ in letter case only, and a link that leads back to a
-// folder above it.
+// folder is followed, and one that leads nowhere is a file that cannot be read.
+// Errors: a folder that cannot be listed, two names in one folder that differ
+// in letter case only, a file of one folder in the place of a folder of
+// another, and a link that leads back to a folder above it.
 [[nodiscard]] file_access::FileResult<std::vector<PairedFile>> PairFiles(const std::vector<QString>& folders);
 
 // How each mod's column is headed: its folder's name, or where that is
@@ -49,6 +50,7 @@ struct PairedFile {
 struct Damage {
     std::size_t version;  // 0 the original
     QString reason;       // names the file
+    bool unread = false;  // the file could not be read at all (its reason says so), not as its kind
 };
 
 // A file some mod has, compared across the folders.

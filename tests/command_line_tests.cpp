@@ -681,6 +681,11 @@ TEST_F(MergeRuleTest, FoldersAsTheModderKeepsThem) {
     EXPECT_EQ(QDir(Path("spelled")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"Data", "NewDir"}));
     EXPECT_EQ(QDir(Path("spelled/NewDir")).entryList(QDir::Files), (QStringList{"a.3dz", "b.3dz"}));
     EXPECT_EQ(Compare({"o", "spelled"}).exitCode, 0);
+    // A file of one mod where another has a folder is one name to the game: refused.
+    Put("caseC/NEWDIR", "a file");
+    const Finished clash = Merge({"o", "caseA", "caseC", "--into", "clash"});
+    EXPECT_EQ(clash.exitCode, 1);
+    EXPECT_NE(clash.err.find("NEWDIR is a file in one folder and NewDir a folder in another"), std::string::npos) << clash.err;
 }
 
 TEST_F(MergeRuleTest, TypeListsAreReadAsTheirAuthorsMeant) {
@@ -786,7 +791,8 @@ TEST_F(MergeRuleTest, ChoicesInAFileMakeMergesRepeatable) {
         const char* says;
     } malformed[] = {{"TMod005.dat,record,Armor,6,8,9,conflict,,Armr", "Take \"Armr\" names no column"},
                      {"TMod005.dat,record,Armor,6,8,9,conflict,300,Result", "\"300\" is outside 0 to 255"},
-                     {"text/PNAMES.STR,strings,2,two,TWO,two,changed,,leave out", "only a whole file or a record file"}};
+                     {"text/PNAMES.STR,strings,2,two,TWO,two,changed,,leave out", "only a whole file or a record file"},
+                     {"Tartypes.txt,types,1,Ship,Boat,Boat,same change,Big\\nship,Result", "a type name holds no CR or LF"}};
     for (const auto& each : malformed) {
         WriteBytes(Path("bad.csv"), "File,Kind,Where,Original,a,b,Status,Result,Take\n" + std::string(each.line) + "\n");
         const Finished refused = Merge({"orig", "a", "b", "--decisions", "bad.csv", "--into", "bad"});

@@ -240,6 +240,8 @@ TEST_F(CompareWindowTest, EachFormOfChoiceIsOneStep) {
 }
 
 TEST_F(CompareWindowTest, LoadOrderIsTheColumnsOrder) {
+    Put("a/Models/m.3dz", "from a");  // the folder spelled as the first mod that has it spells it
+    Put("b/MODELS/m.3dz", "from b");
     Open({"a", "b"});
     Pick("TMod005.dat", "Armor", RecordCompareModel::ModColumn(0));
     QApplication::setActiveWindow(compare_);
@@ -250,7 +252,10 @@ TEST_F(CompareWindowTest, LoadOrderIsTheColumnsOrder) {
     Trigger("TakeLaterForAll");  // a is last now
     EXPECT_EQ(Result("TMod005.dat", "Armor"), "8");
     EXPECT_EQ(Result("readme.txt", ""), "6 bytes, sha256 950aac73");
-    EXPECT_EQ(UndoText(), "&Undo Resolve 2 open conflicts by load order");
+    EXPECT_EQ(UndoText(), "&Undo Resolve 3 open conflicts by load order");
+    dialog_.Answer(Path("ordered"));
+    Trigger("SaveMerged");  // what was read stands, in any order
+    EXPECT_EQ(ReadBytes(Path("ordered/MODELS/m.3dz")), "from a");
     Trigger("Undo");
     Trigger("Undo");
     EXPECT_EQ(view_->model()->headerData(RecordCompareModel::ModColumn(0), Qt::Horizontal).toString(), "a");
@@ -354,7 +359,7 @@ TEST_F(CompareWindowTest, NeverSavesFromAStaleRead) {
         EXPECT_TRUE(dialog_.ScriptUsedUp());
         EXPECT_FALSE(QFileInfo::exists(Path("disk")));
         EXPECT_EQ(StatusLine(), ownWindow ? "Not saved: 1 conflict is open, the first TMod005.dat Armor. Double-click the value "
-                                            "to take in its row (or pick it and press Ctrl+Return), type a Result, or use Mods ▸ "
+                                            "to take in its row (or pick it and press Ctrl+Return), type a Result, or use Edit ▸ "
                                             "Resolve open conflicts by load order."
                                           : "1 choice dropped: TMod005.dat Armor changed in b since it was read; nothing was "
                                             "written. The table shows the folders as they are now: save again.");

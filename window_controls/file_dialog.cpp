@@ -1,6 +1,5 @@
 #include "file_dialog.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -10,21 +9,23 @@
 namespace window_controls {
 namespace {
 
-// A folder chooser that takes a new folder's name too, and makes the folder:
-// Qt's own refuses a name that is not a folder yet.
+// A folder chooser that takes a new folder's name too, which the save then
+// makes: Qt's own refuses a name that is not a folder yet.
 class ChooserDialog : public QFileDialog {
 public:
-    ChooserDialog(QWidget* parent, const QString& title, const QString& folder, bool makesFolder)
-        : QFileDialog(parent, title, folder), makesFolder_(makesFolder) {}
+    ChooserDialog(QWidget* parent, const QString& title, const QString& folder, bool newFolder)
+        : QFileDialog(parent, title, folder), newFolder_(newFolder) {}
 
     void accept() override {
         const QStringList chosen = selectedFiles();
-        if (makesFolder_ && !chosen.isEmpty() && !QFileInfo::exists(chosen.constFirst())) QDir().mkdir(chosen.constFirst());
+        // QFileDialog's own accept refuses it, so the dialog's is called past it.
+        if (newFolder_ && !chosen.isEmpty() && !QFileInfo::exists(chosen.constFirst()))
+            return QDialog::accept();  // NOLINT(bugprone-parent-virtual-call)
         QFileDialog::accept();
     }
 
 private:
-    bool makesFolder_;
+    bool newFolder_;
 };
 
 // A question's title is its window's, without the unsaved marker's placeholder.

@@ -32,7 +32,7 @@ public:
     // then holds its path (a cancel leaves it empty).
     [[nodiscard]] DialogOutcome ShowFolder();
     // Asks for a folder to save into, which may be new: a name typed that
-    // names no folder yet is made one. FileName then holds its path.
+    // names no folder yet is taken, for the save to make. FileName then holds its path.
     [[nodiscard]] DialogOutcome ShowNewFolder();
 
     // Asks "discard unsaved changes?"; true means go on and discard them.

@@ -137,7 +137,8 @@ void Pnameform::FitPaneColumns() {
         header->setSectionResizeMode(column, column == 0 || column == status ? QHeaderView::Fixed : QHeaderView::Stretch);
     // Against an original, a row may name the rows a table ends before.
     differences_->setColumnWidth(
-        0, metrics.horizontalAdvance(compare_.HasOriginal() ? QStringLiteral("rows 000 to 000") : QStringLiteral("000000")) + 8);
+        0,
+        metrics.horizontalAdvance(compare_.HasOriginal() ? QStringLiteral("rows 00000 to 00000") : QStringLiteral("000000")) + 8);
     differences_->setColumnWidth(status, metrics.horizontalAdvance(QStringLiteral("changed there")) + 12);
 }
 

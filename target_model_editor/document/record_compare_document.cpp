@@ -27,7 +27,8 @@ bool ShowsTheSame(const FileComparison& a, const FileComparison& b) {
     const auto sameDifference = [](const common::Difference& x, const common::Difference& y) {
         return x.place == y.place && x.values == y.values && x.status == y.status;
     };
-    return a.file.shown == b.file.shown && a.file.paths == b.file.paths &&
+    // A folder's spelling follows the load order (the first mod that has it): a key names the file in any.
+    return folder_compare::FileKey(a.file.shown) == folder_compare::FileKey(b.file.shown) && a.file.paths == b.file.paths &&
            std::equal(a.differences.begin(), a.differences.end(), b.differences.begin(), b.differences.end(), sameDifference) &&
            std::equal(a.damage.begin(), a.damage.end(), b.damage.begin(), b.damage.end(), sameDamage);
 }
@@ -248,6 +249,16 @@ Choice RecordCompareDocument::ChoiceNow(const Row& row) const {
             folder_compare::BaseNow({folders_.begin(), folders_.end()}, FileOf(row), DifferenceOf(row), Page)};
 }
 
+// A value chosen in a file left out brings the file back.
+RecordCompareDocument::ChoiceChange RecordCompareDocument::BringBack(const Row& row) const {
+    ChoiceChange change;
+    for (const Row& other : rows_) {
+        const Choice* chosen = other.file == row.file ? ChoiceOf(other) : nullptr;
+        if (chosen && chosen->take == Choice::Take::LeaveOut) change[KeyOf(other)] = std::nullopt;
+    }
+    return change;
+}
+
 void RecordCompareDocument::ApplyChoices(const ChoiceChange& change) {
     for (const auto& [key, choice] : change) {
         if (choice) {
@@ -287,12 +298,7 @@ std::optional<QString> RecordCompareDocument::Take(std::size_t index, std::size_
     Choice choice = ChoiceNow(row);
     choice.take = version == 0 ? Choice::Take::Original : Choice::Take::Mod;
     choice.mod = version == 0 ? QString() : folders_[static_cast<qsizetype>(version)];
-    ChoiceChange change;
-    // A value taken brings a file left out back.
-    for (const Row& other : rows_) {
-        const Choice* chosen = other.file == row.file ? ChoiceOf(other) : nullptr;
-        if (chosen && chosen->take == Choice::Take::LeaveOut) change[KeyOf(other)] = std::nullopt;
-    }
+    ChoiceChange change = BringBack(row);
     change[KeyOf(row)] = std::move(choice);
     const std::string what = WhereOf(row);
     const QString value = difference.values[version] ? FromText(ValueTextOf(row, version)) : QStringLiteral("no file");
@@ -315,8 +321,10 @@ std::optional<QString> RecordCompareDocument::TypeResult(std::size_t index, std:
     choice.typed = std::move(std::get<std::string>(typed));
     const QString shown =
         FromText(folder_compare::ValueText(FileOf(row).file.kind, DifferenceOf(row).place, common::Value(choice.typed), Page));
+    ChoiceChange change = BringBack(row);
+    change[KeyOf(row)] = std::move(choice);
     PushChoices(
-        {{KeyOf(row), std::move(choice)}},
+        std::move(change),
         QStringLiteral("%1 %2 typed in %3").arg(FromText(WhereOf(row)), shown, file_access::ShownName(FileOf(row).file.shown)));
     return std::nullopt;
 }
@@ -360,7 +368,7 @@ std::size_t RecordCompareDocument::TakeLaterForAll() {
 
 RecordCompareDocument::Refreshed RecordCompareDocument::Refresh() {
     auto compared = folder_compare::CompareFolders({folders_.begin(), folders_.end()});
-    if (auto* error = std::get_if<file_access::FileError>(&compared)) return {true, {error->message}};
+    if (auto* error = std::get_if<file_access::FileError>(&compared)) return {false, {}, error->message};
     auto& fresh = std::get<folder_compare::FolderComparison>(compared);
     if (ShowsTheSame(fresh, comparison_)) {
         // The same values, read again: what a save copies is checked against this read.
@@ -374,7 +382,7 @@ RecordCompareDocument::Refreshed RecordCompareDocument::Refresh() {
     staleNotes_.clear();
     std::map<PlaceKey, const Row*> rowOf;
     for (const Row& row : rows_) rowOf.emplace(KeyOf(row), &row);
-    Refreshed refreshed{true, {}};
+    Refreshed refreshed{true, {}, {}};
     ChoiceChange change;
     for (const auto& [key, choice] : choices_) {
         const auto row = rowOf.find(key);
@@ -420,7 +428,7 @@ std::optional<QString> RecordCompareDocument::SaveRefusal() const {
     const std::size_t count = OpenConflicts();
     return QStringLiteral(
                "Not saved: %1 open, the first %2. Double-click the value to take in its row (or pick it and press "
-               "Ctrl+Return), type a Result, or use Mods ▸ Resolve open conflicts by load order.")
+               "Ctrl+Return), type a Result, or use Edit ▸ Resolve open conflicts by load order.")
         .arg(count == 1 ? QStringLiteral("1 conflict is") : QStringLiteral("%1 conflicts are").arg(count), place);
 }
 
@@ -429,7 +437,9 @@ std::variant<RecordCompareDocument::Saved, QString> RecordCompareDocument::SaveM
     if (std::optional<QString> refusal = folder_compare::RefuseOut(folder, {folders_.begin(), folders_.end()}))
         return QStringLiteral("Not saved: %1").arg(*refusal);
     // Never from a stale read: what is written is what every folder holds now.
-    if (Refreshed refreshed = Refresh(); refreshed.changed) return Saved{0, true, std::move(refreshed.dropped)};
+    Refreshed refreshed = Refresh();
+    if (!refreshed.failure.isEmpty()) return QStringLiteral("Not saved: %1").arg(refreshed.failure);
+    if (refreshed.changed) return Saved{0, true, std::move(refreshed.dropped)};
     std::vector<folder_compare::MergedFile> merged;
     for (std::size_t f = 0; f < comparison_.files.size(); ++f) {
         std::variant<std::optional<folder_compare::MergedFile>, QString> made =
@@ -498,7 +508,9 @@ std::variant<RecordCompareDocument::OpenedDecisions, QString> RecordCompareDocum
         change[key] = line.choice;
         ++opened.taken;
     }
-    PushChoices(std::move(change), QStringLiteral("Open the choices of %1").arg(file_access::NameOf(path)));
+    const bool changes = std::any_of(change.begin(), change.end(),
+                                     [this](const auto& each) { return each.second || choices_.contains(each.first); });
+    if (changes) PushChoices(std::move(change), QStringLiteral("Open the choices of %1").arg(file_access::NameOf(path)));
     staleNotes_ = std::move(notes);
     if (opened.stale.isEmpty()) history_.setClean();
     emit rowsChanged();

@@ -88,6 +88,7 @@ public:
     struct Refreshed {
         bool changed = false;
         QStringList dropped;  // "TMod002.dat Score changed in modB since it was read"
+        QString failure;      // why the folders could not be read again; the comparison stays as it was
     };
     Refreshed Refresh();
     // Whether a file lies in one of the folders compared.
@@ -132,6 +133,7 @@ private:
     void ShowComparison(folder_compare::FolderComparison comparison);
     void PushChoices(ChoiceChange after, const QString& text);
     void ApplyChoices(const ChoiceChange& change);
+    [[nodiscard]] ChoiceChange BringBack(const Row& row) const;
     void PushFolders(const QStringList& before, const QStringList& folders, const QString& text);
     void SwapMods(std::size_t first);
     [[nodiscard]] folder_compare::Choice ChoiceNow(const Row& row) const;

@@ -93,7 +93,10 @@ QString RecordCompareModel::ToolTip(const Row& row, int column) const {
         const RecordUnit& unit = RecordUnits()[difference.place.index];
         return unit.field ? FromText(unit.field->caption) : QString();
     }
-    if (column == FileColumn) return QDir::toNativeSeparators(file_access::ShownName(file.file.shown));
+    if (column == FileColumn) {
+        const QString name = QDir::toNativeSeparators(file_access::ShownName(file.file.shown));
+        return file.notes.isEmpty() ? name : name + QLatin1Char('\n') + file.notes.join(QLatin1Char('\n'));
+    }
     if (column == StatusColumn) {
         const QString stale = document_.StaleTextOf(row);
         if (!stale.isEmpty()) return QStringLiteral("A choice here no longer holds: %1.").arg(stale);

@@ -175,10 +175,14 @@ std::optional<QString> RecordCompareWindow::Open(const QStringList& folders) {
     if (std::optional<QString> failure = document_.Open(folders)) return failure;
     ShowTitle();
     FitColumns();
-    SetStatus(QStringLiteral("%1 in %2 differ; %3 open.")
+    // What the game would read otherwise than the comparison does: a type list's LF line ends.
+    QStringList notes;
+    for (const folder_compare::FileComparison& file : document_.Files()) notes << file.notes;
+    SetStatus(QStringLiteral("%1 in %2 differ; %3 open.%4")
                   .arg(window_controls::Counted(document_.Rows().size(), "value"),
                        window_controls::Counted(document_.Files().size(), "file"),
-                       window_controls::Counted(document_.OpenConflicts(), "conflict")));
+                       window_controls::Counted(document_.OpenConflicts(), "conflict"),
+                       notes.isEmpty() ? QString() : QLatin1Char(' ') + notes.join(QStringLiteral("; ")) + QLatin1Char('.')));
     return std::nullopt;
 }
 
@@ -342,12 +346,16 @@ void RecordCompareWindow::OpenDecisions() {
     SetStatus(report);
 }
 
-void RecordCompareWindow::FileSaved(const QString& path) {
-    if (document_.Folders().isEmpty() || !document_.Compares(path)) return;
+void RecordCompareWindow::FilesSaved(const QStringList& paths) {
+    if (document_.Folders().isEmpty()) return;
+    const auto compared =
+        std::find_if(paths.begin(), paths.end(), [this](const QString& path) { return document_.Compares(path); });
+    if (compared == paths.end()) return;
     const RecordCompareDocument::Refreshed refreshed = document_.Refresh();
+    if (!refreshed.failure.isEmpty()) return SetStatus(refreshed.failure);
     if (!refreshed.changed) return;
     QString report =
-        QStringLiteral("%1 was saved: the table shows the folders as they are now.").arg(file_access::ShownName(path));
+        QStringLiteral("%1 was saved: the table shows the folders as they are now.").arg(file_access::ShownName(*compared));
     if (!refreshed.dropped.isEmpty()) {
         report += QStringLiteral(" %1 dropped: %2.")
                       .arg(window_controls::Counted(static_cast<std::size_t>(refreshed.dropped.size()), "choice"),

@@ -43,8 +43,8 @@ public:
     void SaveMerged();
     void SaveDecisions();
     void OpenDecisions();
-    // A file a window of grelmont saved: where it lies in a compared folder, the comparison reads the folders again.
-    void FileSaved(const QString& path);
+    // Files a window of grelmont saved: where one lies in a compared folder, the comparison reads the folders again.
+    void FilesSaved(const QStringList& paths);
     // Asks about unsaved choices: false when they are to stay.
     bool MayDiscardChoices();
 

@@ -96,7 +96,7 @@ void TargetModelWindow::ConnectDocument() {
     connect(&document_, &RecordDocument::stateChanged, this, [this] { setWindowModified(document_.IsModified()); });
     connect(&document_, &RecordDocument::saved, this, [this](const QString& path) {
         if (folderTable_) folderTable_->RereadFile(path);
-        if (comparison_) comparison_->FileSaved(path);
+        if (comparison_) comparison_->FilesSaved({path});
     });
     // Undo and redo show the row they put back; a write-back's own step is shown already.
     connect(&document_, &RecordDocument::rowChanged, this, [this](bool shown) {
@@ -220,10 +220,8 @@ void TargetModelWindow::OpenFolderTable() {
                 [this] { CompareFoldersAskedBy(folderTable_); });
         // A file the table saved is shown as it is now, unless the window has changes of its own.
         connect(&folderTable_->Document(), &RecordTableDocument::saved, this, [this](const QStringList& paths) {
-            for (const QString& path : paths) {
-                document_.TakeIn(path);
-                if (comparison_) comparison_->FileSaved(path);
-            }
+            for (const QString& path : paths) document_.TakeIn(path);
+            if (comparison_) comparison_->FilesSaved(paths);
         });
     }
     if (!folderTable_->isWindowModified() || folderTable_->Document().Folder().isEmpty()) {
