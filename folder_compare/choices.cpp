@@ -156,7 +156,7 @@ std::variant<std::string, QString> TypedValue(Kind kind, const common::Place& pl
         return target_model::UnitBytes(unit, *value);
     }
     std::variant<std::string, common::TextError> bytes = common::BytesOfEscapedText(text, page);
-    const QString where = QStringLiteral("%1 %2").arg(kind == Kind::Types ? QStringLiteral("line") : QStringLiteral("row"),
+    const QString where = QStringLiteral("%1 %2").arg(kind == Kind::Types ? QStringLiteral("type") : QStringLiteral("row"),
                                                       FromText(WhereText(kind, place)));
     if (const auto* error = std::get_if<common::TextError>(&bytes))
         return QStringLiteral("%1: %2").arg(where, FromText(error->message));
