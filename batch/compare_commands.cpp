@@ -103,10 +103,9 @@ std::variant<folder_compare::DecisionsFile, int> Decisions(const QString& path, 
 // named on standard error.
 std::vector<FileDecision> DecideAll(const Compared& compared, const folder_compare::DecisionsFile& decisions, bool preferLater,
                                     common::CodePage page) {
-    std::set<std::pair<QString, std::string>> used;
+    std::set<folder_compare::PlaceKey> used;
     const folder_compare::ChoiceAt choiceAt = [&](const FileComparison& file, const common::Difference& difference) {
-        const std::pair<QString, std::string> key{folder_compare::FileKey(file.file.shown),
-                                                  folder_compare::WhereText(file.file.kind, difference.place)};
+        const folder_compare::PlaceKey key = folder_compare::KeyOf(file, difference);
         const auto found = decisions.choices.find(key);
         if (found == decisions.choices.end()) return static_cast<const folder_compare::Choice*>(nullptr);
         used.insert(key);
@@ -142,10 +141,8 @@ Merged MergeAll(const Compared& compared, const std::vector<FileDecision>& decid
     Merged merged;
     for (std::size_t f = 0; f < compared.folders.files.size(); ++f) {
         const FileComparison& file = compared.folders.files[f];
-        for (std::size_t i = 0; i < file.differences.size(); ++i) {
-            const bool open = decided[f].resolutions[i].from == common::Resolution::From::Open;
-            merged.open += open && !decided[f].leftOut && file.differences[i].status == common::Status::Conflict ? 1 : 0;
-        }
+        for (std::size_t i = 0; i < file.differences.size(); ++i)
+            merged.open += folder_compare::IsOpenConflict(file, decided[f], i) ? 1 : 0;
         std::variant<std::optional<folder_compare::MergedFile>, QString> made = folder_compare::MergeFile(file, decided[f]);
         if (const auto* refusal = std::get_if<QString>(&made)) {
             merged.refusals << *refusal;
@@ -164,9 +161,7 @@ std::string DifferencesCsv(const Compared& compared, common::CodePage page, cons
         const FileComparison& file = compared.folders.files[f];
         const FileDecision* decision = decided ? &(*decided)[f] : nullptr;
         for (std::size_t i = 0; i < file.differences.size(); ++i) {
-            const bool open = decision && !decision->leftOut && decision->resolutions[i].from == common::Resolution::From::Open &&
-                              file.differences[i].status == common::Status::Conflict;
-            if (!onlyOpen || open)
+            if (!onlyOpen || folder_compare::IsOpenConflict(file, *decision, i))
                 csv += folder_compare::CsvLine(file, i, page, decision, compared.folders.folders, compared.headings);
         }
     }

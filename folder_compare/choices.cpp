@@ -193,6 +193,14 @@ FileDecision DecideFile(const std::vector<QString>& folders, const std::vector<Q
     return decision;
 }
 
+bool IsOpen(const FileDecision& decision, std::size_t difference) {
+    return !decision.leftOut && decision.resolutions[difference].from == common::Resolution::From::Open;
+}
+
+bool IsOpenConflict(const FileComparison& file, const FileDecision& decision, std::size_t difference) {
+    return IsOpen(decision, difference) && file.differences[difference].status == common::Status::Conflict;
+}
+
 std::string TakeText(const std::vector<QString>& folders, const std::vector<QString>& headings, const Choice* choice) {
     if (!choice) return {};
     switch (choice->take) {
@@ -235,6 +243,10 @@ std::string CsvLine(const FileComparison& file, std::size_t difference, common::
 
 QString FileKey(const QString& shown) { return shown.toCaseFolded(); }
 
+PlaceKey KeyOf(const FileComparison& file, const common::Difference& difference) {
+    return {FileKey(file.file.shown), WhereText(file.file.kind, difference.place)};
+}
+
 std::variant<DecisionsFile, QString> ReadDecisions(std::string_view csv, const std::vector<QString>& folders,
                                                    const std::vector<QString>& headings, common::CodePage page) {
     std::variant<common::CsvText, common::CsvError> decoded = common::DecodeCsvBytes(csv, page);
@@ -248,7 +260,7 @@ std::variant<DecisionsFile, QString> ReadDecisions(std::string_view csv, const s
     }
     const auto column = [&sheet](const char* name) { return common::CsvColumn(sheet.header, name); };
     DecisionsFile decisions{{}, std::get<common::CsvText>(decoded).readAsCodePage};
-    std::map<std::pair<QString, std::string>, int> lineOf;
+    std::map<PlaceKey, int> lineOf;
     for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
         const common::CsvRow& row = sheet.rows[r];
         const std::string& take = row[static_cast<std::size_t>(column("Take"))];
@@ -299,14 +311,14 @@ std::variant<DecisionsFile, QString> ReadDecisions(std::string_view csv, const s
             if (const std::optional<std::size_t> mod = ModOfColumn(heading, folders, headings))
                 choice.base.emplace_back(folders[*mod], row[c]);
         }
-        const std::pair<QString, std::string> key{FileKey(shown), where};
+        const PlaceKey key{FileKey(shown), where};
         if (const auto before = lineOf.find(key); before != lineOf.end()) {
             return refused(QStringLiteral("%1 %2 has a choice on line %3 too")
                                .arg(file_access::ShownName(shown), FromText(where))
                                .arg(before->second));
         }
         lineOf.emplace(key, line);
-        decisions.choices.emplace(key, DecisionLine{shown, where, line, std::move(choice)});
+        decisions.choices.emplace(key, DecisionLine{shown, where, std::move(choice)});
     }
     return decisions;
 }

@@ -87,6 +87,11 @@ using ChoiceAt = std::function<const Choice*(const FileComparison& file, const c
                                       const FileComparison& file, const ChoiceAt& choiceAt, bool preferLater,
                                       common::CodePage page);
 
+// The place is still to decide: nothing decides it and its file is written.
+[[nodiscard]] bool IsOpen(const FileDecision& decision, std::size_t difference);
+// The same of a conflict: what stops a merge.
+[[nodiscard]] bool IsOpenConflict(const FileComparison& file, const FileDecision& decision, std::size_t difference);
+
 // A place's choice where no holding one decides it, or the rule's: what the
 // Take column and the window say ("Original", a mod's heading, "Result",
 // "leave out"; "" for none).
@@ -101,15 +106,18 @@ using ChoiceAt = std::function<const Choice*(const FileComparison& file, const c
                                   const FileDecision* decision = nullptr, const std::vector<QString>& folders = {},
                                   const std::vector<QString>& headings = {});
 
+// Where a choice is kept: its file's key (any letter case) and its place's Where, as a choices file keys it.
+using PlaceKey = std::pair<QString, std::string>;
+[[nodiscard]] PlaceKey KeyOf(const FileComparison& file, const common::Difference& difference);
+
 // The choices of a choices file, by the key of their file and their Where.
 struct DecisionLine {
     QString file;  // as the line names it
     std::string where;
-    int line = 0;
     Choice choice;
 };
 struct DecisionsFile {
-    std::map<std::pair<QString, std::string>, DecisionLine> choices;
+    std::map<PlaceKey, DecisionLine> choices;
     bool readAsCodePage = false;  // the file was not UTF-8
 };
 [[nodiscard]] QString FileKey(const QString& shown);

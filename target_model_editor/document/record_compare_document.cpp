@@ -97,13 +97,11 @@ std::string RecordCompareDocument::StatusText(const Row& row) const {
     return common::StatusName(DifferenceOf(row).status);
 }
 
-bool RecordCompareDocument::IsOpen(const Row& row) const {
-    return !DecisionOf(row).leftOut && DecisionOf(row).resolutions[row.difference].from == common::Resolution::From::Open;
-}
+bool RecordCompareDocument::IsOpen(const Row& row) const { return folder_compare::IsOpen(DecisionOf(row), row.difference); }
 
 std::size_t RecordCompareDocument::OpenConflicts() const {
     return static_cast<std::size_t>(std::count_if(rows_.begin(), rows_.end(), [this](const Row& row) {
-        return IsOpen(row) && DifferenceOf(row).status == common::Status::Conflict;
+        return folder_compare::IsOpenConflict(FileOf(row), DecisionOf(row), row.difference);
     }));
 }
 
@@ -121,7 +119,7 @@ std::optional<std::size_t> RecordCompareDocument::TakenVersion(const Row& row) c
 }
 
 RecordCompareDocument::PlaceKey RecordCompareDocument::KeyOf(const Row& row) const {
-    return {folder_compare::FileKey(FileOf(row).file.shown), WhereOf(row)};
+    return folder_compare::KeyOf(FileOf(row), DifferenceOf(row));
 }
 
 std::optional<QString> RecordCompareDocument::Open(const QStringList& folders) {
@@ -157,8 +155,7 @@ void RecordCompareDocument::ShowComparison(folder_compare::FolderComparison comp
 
 void RecordCompareDocument::Decide() {
     const folder_compare::ChoiceAt choiceAt = [this](const FileComparison& file, const common::Difference& difference) {
-        const auto found = choices_.find(
-            {folder_compare::FileKey(file.file.shown), folder_compare::WhereText(file.file.kind, difference.place)});
+        const auto found = choices_.find(folder_compare::KeyOf(file, difference));
         return found == choices_.end() ? nullptr : &found->second;
     };
     decided_.clear();
@@ -350,7 +347,7 @@ std::optional<QString> RecordCompareDocument::LeaveOut(std::size_t index) {
 std::size_t RecordCompareDocument::TakeLaterForAll() {
     ChoiceChange change;
     for (const Row& row : rows_) {
-        if (!IsOpen(row) || DifferenceOf(row).status != common::Status::Conflict) continue;
+        if (!folder_compare::IsOpenConflict(FileOf(row), DecisionOf(row), row.difference)) continue;
         Choice choice = ChoiceNow(row);
         choice.take = Choice::Take::Mod;
         choice.mod = folders_[static_cast<qsizetype>(common::LastChanger(DifferenceOf(row)))];

@@ -35,8 +35,7 @@ public:
         std::size_t file;
         std::size_t difference;
     };
-    // Where a choice is kept: the file's key and the place's Where, as a choices file keys it.
-    using PlaceKey = std::pair<QString, std::string>;
+    using PlaceKey = folder_compare::PlaceKey;
 
     [[nodiscard]] const QStringList& Folders() const { return folders_; }  // the original, then the mods in load order
     [[nodiscard]] const std::vector<QString>& Headings() const { return headings_; }

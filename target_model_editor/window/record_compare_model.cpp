@@ -56,13 +56,13 @@ QString RecordCompareModel::FolderName(std::size_t version) const {
     return version == 0 ? QStringLiteral("the original") : file_access::ShownName(document_.Headings()[version - 1]);
 }
 
-// A field's value as a number, so that it sorts as one; anything else as its text.
-QVariant RecordCompareModel::Shown(const Row& row, const std::optional<common::Value>& value) const {
+// A field's value as a number, so that it sorts as one; anything else as the document shows it.
+QVariant RecordCompareModel::Shown(const Row& row, const std::optional<common::Value>& value, const std::string& text) const {
     if (!value) return {};
     const common::Place& place = document_.DifferenceOf(row).place;
     const auto* bytes = std::get_if<std::string>(&*value);
     if (place.part == common::Part::Unit && bytes) return static_cast<qlonglong>(UnitValueOf(RecordUnits()[place.index], *bytes));
-    return FromText(folder_compare::ValueText(document_.FileOf(row).file.kind, place, value, common::CodePage::Western));
+    return FromText(text);
 }
 
 QVariant RecordCompareModel::Tint(const Row& row, int column) const {
@@ -152,11 +152,12 @@ QVariant RecordCompareModel::data(const QModelIndex& index, int role) const {
     case StatusColumn: return FromText(document_.StatusText(row));
     case ResultColumn:
         if (document_.DecisionOf(row).leftOut) return QStringLiteral("left out");
-        return Shown(row, document_.ResultOf(row));
+        return Shown(row, document_.ResultOf(row), document_.ResultTextOf(row));
     default: break;
     }
     const std::optional<std::size_t> version = VersionOf(column);
-    return version ? Shown(row, document_.DifferenceOf(row).values[*version]) : QVariant();
+    if (!version) return {};
+    return Shown(row, document_.DifferenceOf(row).values[*version], document_.ValueTextOf(row, *version));
 }
 
 QVariant RecordCompareModel::headerData(int section, Qt::Orientation orientation, int role) const {

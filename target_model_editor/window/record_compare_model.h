@@ -52,7 +52,7 @@ signals:
 
 private:
     using Row = RecordCompareDocument::Row;
-    [[nodiscard]] QVariant Shown(const Row& row, const std::optional<common::Value>& value) const;
+    [[nodiscard]] QVariant Shown(const Row& row, const std::optional<common::Value>& value, const std::string& text) const;
     [[nodiscard]] QVariant Tint(const Row& row, int column) const;
     [[nodiscard]] QString ToolTip(const Row& row, int column) const;
     [[nodiscard]] QString FolderName(std::size_t version) const;
